@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build (unit, widget, integration
+# tests and a short benchmark smoke run), then the sanitizer build with clang (the same
+# tests under ASan + UBSan, and short bounded fuzz runs).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh"
+jobs="$(nproc)"
+
+echo "== normal build"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== benchmarks (smoke run)"
+for bench in "$root"/build/bench/bench_*; do
+  [ -x "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.05 >/dev/null
+done
+
+echo "== sanitizer build (ASan + UBSan, clang)"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DTARQUELL_SANITIZE=ON -DTARQUELL_FUZZ=ON -DTARQUELL_BENCH=OFF
+(cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== fuzzing (bounded)"
+for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name="$(basename "$fuzzer")"
+  corpus="$root/build-asan/fuzz/corpus-$name"
+  mkdir -p "$corpus"
+  seeds="$root/fuzz/seeds/$name"
+  [ -d "$seeds" ] || seeds=""
+  "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" $seeds
+done
+echo "All tests passed."

@@ -1,0 +1,43 @@
+#pragma once
+// The main window: borderless, 800 x 600, at the top centre of the desktop. Closing it
+// ends the program.
+#include "ui/form.h"
+
+#include <QImage>
+
+class QTimer;
+
+class TfmMain : public TForm {
+    Q_OBJECT
+public:
+    TfmMain();
+
+    void FormCreate() override;
+    void FormDestroy() override;
+
+    void Sb_CloseClick();
+
+    // Main-window state other windows read or write.
+    bool LogoShown = false;
+    bool AttractionRunning = false;
+    bool SubFormOpen = false;
+    bool StartPressed = false;
+    qint32 PresentationTick = 0;
+    qint32 GhostTick = 0;
+    qint32 GhostEventAt = 0;
+
+    // The quick-settings panels over the four ghost pictures.
+    QWidget* Panel_Ghost_1 = nullptr;
+    QWidget* Panel_Ghost_2 = nullptr;
+    QWidget* Panel_Ghost_3 = nullptr;
+    QWidget* Panel_Ghost_4 = nullptr;
+
+protected:
+    void FormShow() override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+extern TfmMain* fmMain;
+
+// The Start control's face is drawn into this 164 x 50 picture.
+extern QImage* ButtonFace;

@@ -1,0 +1,104 @@
+#include "attraction/ghost_roster.h"
+#include "platform/app_error.h"
+#include "platform/registry_keys.h"
+#include "support/temp_hive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char* const kFields[] = {"Name",   "ON",      "Nrav_1",       "Nrav_2",        "Nrav_3",       "Nrav_4",
+                               "Regime", "Special", "Regime_Dop_1", "Regime_Dop_1a", "Special_Dop_1"};
+
+QStringList ExpectedSaveOrder()
+{
+    QStringList names;
+    for (int k = 1; k <= 8; ++k)
+        for (const char* field : kFields)
+            names << QStringLiteral("SoftWare\\Brasko Lumivane\\Tarquell\\Ghosts|Ghost_%1_%2").arg(k).arg(field);
+    return names;
+}
+}  // namespace
+
+TEST(GhostRoster, FirstStartGivesDefaultsAndSavesAll88InOrder)
+{
+    TempHive hive;
+    GhostRoster roster;
+    roster.LoadRoster();
+    for (int k = 1; k <= 8; ++k) {
+        const TGhostRecord& g = roster.Ghosts[size_t(k)];
+        EXPECT_EQ(g.Name, QStringLiteral("Ghost_%1").arg(k));
+        EXPECT_FALSE(g.ON);
+        EXPECT_EQ((std::array{g.Nrav_1, g.Nrav_2, g.Nrav_3, g.Nrav_4}), (std::array{1, 1, 1, 1}));
+        EXPECT_EQ((std::array{g.Regime, g.Special, g.Regime_Dop_1, g.Regime_Dop_1a, g.Special_Dop_1}),
+                  (std::array{0, 0, 0, 0, 0}));
+    }
+    EXPECT_TRUE(hive.writes.isEmpty()) << "loading writes nothing";
+
+    roster.SaveRoster();
+    EXPECT_EQ(hive.writes, ExpectedSaveOrder());
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_8_Name"))->text, QStringLiteral("Ghost_8"));
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_3_Nrav_4"))->type, RegDataType::Integer);
+}
+
+TEST(GhostRoster, StoredValuesWinOverDefaultsAndAreKeptAsStored)
+{
+    TempHive hive;
+    hive.PutString(GhostsKey, QStringLiteral("Ghost_3_Name"), QString());
+    hive.PutInteger(GhostsKey, QStringLiteral("Ghost_2_Regime"), 9);
+    hive.PutInteger(GhostsKey, QStringLiteral("Ghost_5_ON"), 7);
+    hive.PutInteger(GhostsKey, QStringLiteral("Ghost_6_Nrav_1"), 0);
+    GhostRoster roster;
+    roster.LoadRoster();
+    EXPECT_EQ(roster.Ghosts[3].Name, QString());
+    EXPECT_EQ(roster.Ghosts[2].Regime, 9);
+    EXPECT_TRUE(roster.Ghosts[5].ON);
+    EXPECT_EQ(roster.Ghosts[6].Nrav_1, 0);
+
+    roster.SaveRoster();
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_5_ON"))->number, 1);
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_2_Regime"))->number, 9);
+}
+
+TEST(GhostRoster, WrongTypeStopsTheLoadAtThatValue)
+{
+    TempHive hive;
+    hive.PutString(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"), QStringLiteral("1"));
+    hive.PutInteger(GhostsKey, QStringLiteral("Ghost_6_Regime"), 3);
+    GhostRoster roster;
+    try {
+        roster.LoadRoster();
+        FAIL() << "the load must fail";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid data type for 'Ghost_4_Nrav_2'"));
+    }
+    EXPECT_EQ(roster.Ghosts[3].Name, QStringLiteral("Ghost_3"));
+    EXPECT_EQ(roster.Ghosts[4].Name, QStringLiteral("Ghost_4"));
+    EXPECT_EQ(roster.Ghosts[4].Nrav_1, 1);
+    EXPECT_EQ(roster.Ghosts[4].Nrav_2, 0);  // the failed field keeps its initial state
+    EXPECT_EQ(roster.Ghosts[4].Nrav_3, 0);
+    EXPECT_EQ(roster.Ghosts[5].Name, QString());
+    EXPECT_EQ(roster.Ghosts[6].Regime, 0);
+    EXPECT_EQ(roster.EditGhost, TGhostRecord{});
+
+    roster.SaveRoster();  // the next save rewrites the value with its own type
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->type, RegDataType::Integer);
+}
+
+TEST(GhostRoster, UnusableStoreGivesDefaultsAndTheSaveFailsAtItsFirstWrite)
+{
+    QTemporaryDir dir;
+    // A path below a regular file can never be opened or created.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    RegistryHive::Instance().UseFile(dir.filePath(QStringLiteral("file/registry.sqlite3")));
+    GhostRoster roster;
+    roster.LoadRoster();
+    EXPECT_EQ(roster.Ghosts[1].Name, QStringLiteral("Ghost_1"));
+    try {
+        roster.SaveRoster();
+        FAIL() << "the save must fail";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Failed to set data for 'Ghost_1_Name'"));
+    }
+    RegistryHive::Instance().UseFile(QString());
+}

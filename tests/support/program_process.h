@@ -1,0 +1,28 @@
+#pragma once
+// Runs the real tarquell binary with its own temporary home folder.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class ProgramProcess {
+public:
+    // platform: "offscreen" for headless runs, "xcb" under Xvfb.
+    explicit ProgramProcess(const QString& platform = QStringLiteral("offscreen"));
+    ~ProgramProcess();
+
+    QString Home() const { return home_.path(); }
+    QString HivePath() const;
+
+    void Start();
+    // Waits until the program has created its settings store and its windows.
+    bool WaitUntilRunning(int timeoutMs = 20000);
+    // Sends SIGTERM and waits for the end; returns the exit code (-1 on a crash or hang).
+    int Terminate(int timeoutMs = 20000);
+
+    QProcess& process() { return process_; }
+
+private:
+    QTemporaryDir home_;
+    QString platform_;
+    QProcess process_;
+};
