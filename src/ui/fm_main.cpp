@@ -4,11 +4,14 @@
 #include "netserver/fm_net.h"
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
+#include "platform/guard.h"
 #include "ui/fm_ghost.h"
+#include "ui/shape.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 
 TfmMain* fmMain = nullptr;
 QImage* ButtonFace = nullptr;
@@ -28,6 +31,28 @@ TfmMain::TfmMain()
     Panel_Ghost_2->setObjectName(QStringLiteral("Panel_Ghost_2"));
     Panel_Ghost_3->setObjectName(QStringLiteral("Panel_Ghost_3"));
     Panel_Ghost_4->setObjectName(QStringLiteral("Panel_Ghost_4"));
+
+    Timer_Work = new QTimer(this);
+    Timer_Work->setInterval(100);
+    Timer_Ghost = new QTimer(this);
+    Timer_Ghost->setInterval(60000);
+    connect(Timer_Ghost, &QTimer::timeout, this, [this] { Guarded([this] { Timer_GhostTimer(); }); });
+    Timer_Presentation = new QTimer(this);
+    Timer_Presentation->setInterval(20);
+
+    auto makeLight = [this](QWidget*& panel, TShape*& light, const char* panelName, const char* lightName) {
+        panel = new QWidget(this);
+        panel->setObjectName(QLatin1String(panelName));
+        panel->resize(20, 20);
+        light = new TShape(panel);
+        light->setObjectName(QLatin1String(lightName));
+        light->setGeometry(2, 1, 16, 8);
+        light->SetPenColor(0x805600);
+        light->SetBrushColor(0xC08000);
+    };
+    makeLight(Panel_Indicator_Attraction_Show, Indicator_Attraction_Show, "Panel_Indicator_Attraction_Show",
+              "Indicator_Attraction_Show");
+    makeLight(Panel_Indicator_Web, Indicator_Web, "Panel_Indicator_Web", "Indicator_Web");
 }
 
 void TfmMain::FormCreate()

@@ -6,6 +6,7 @@
 #include <QImage>
 
 class QTimer;
+class TShape;
 
 class TfmMain : public TForm {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     void FormDestroy() override;
 
     void Sb_CloseClick();
+    // The attraction scheduler's tick (Timer_Ghost, every 60 s while the attraction runs).
+    void Timer_GhostTimer();
 
     // Main-window state other windows read or write.
     bool LogoShown = false;
@@ -31,6 +34,16 @@ public:
     QWidget* Panel_Ghost_2 = nullptr;
     QWidget* Panel_Ghost_3 = nullptr;
     QWidget* Panel_Ghost_4 = nullptr;
+
+    QTimer* Timer_Work = nullptr;          // 100 ms, the whole run
+    QTimer* Timer_Ghost = nullptr;         // 60 s, while the attraction runs
+    QTimer* Timer_Presentation = nullptr;  // 20 ms, while the presentation runs
+
+    // Status lights (colours 0x00BBGGRR), each in its own 20 x 20 panel.
+    QWidget* Panel_Indicator_Attraction_Show = nullptr;
+    TShape* Indicator_Attraction_Show = nullptr;
+    QWidget* Panel_Indicator_Web = nullptr;
+    TShape* Indicator_Web = nullptr;
 
 protected:
     void FormShow() override;

@@ -4,3 +4,9 @@ inline int CentredLeft(int desktopWidth, int windowWidth) { return (desktopWidth
 
 // The same against the current virtual desktop.
 int CentredLeft(int windowWidth);
+
+class QWidget;
+
+// The child windows (ghost settings, web access, program settings) sit at the main
+// window's Left + 6, Top + 55 in 790 x 520 pixels, slightly translucent (alpha 245).
+void PlaceAsChildWindow(QWidget* window, const QWidget* mainWindow);

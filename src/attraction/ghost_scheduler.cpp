@@ -1,0 +1,3 @@
+#include "ui/fm_main.h"
+
+void TfmMain::Timer_GhostTimer() {}

@@ -1,0 +1,48 @@
+#include "ui/image_control.h"
+
+#include "ui/bitmap_list.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImageControl::TImageControl(QWidget* parent, const TBitmapList* list, int index) : QWidget(parent), list_(list)
+{
+    SetImageIndex(index);
+}
+
+void TImageControl::SetImageIndex(int index)
+{
+    if (index < 0 || index == index_)
+        return;
+    index_ = index;
+    update();
+}
+
+void TImageControl::SetBitmapList(const TBitmapList* list)
+{
+    list_ = list;
+    update();
+}
+
+void TImageControl::paintEvent(QPaintEvent*)
+{
+    const QPixmap* picture = list_ ? list_->At(index_) : nullptr;
+    if (!picture)
+        return;  // only the background
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, *picture);
+}
+
+void TImageControl::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button());
+    event->accept();
+}
+
+void TImageControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseUp(event->button());
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    event->accept();
+}
