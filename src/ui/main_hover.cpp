@@ -1,0 +1,113 @@
+#include "ui/main_hover.h"
+
+#include "ui/image_control.h"
+#include "ui/main_layout.h"
+#include "ui/quick_panel_widgets.h"
+#include "ui/quick_panels.h"
+#include "ui/start_face.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+
+using namespace MainLayout;
+
+namespace {
+
+QLabel* PanelLabel(QWidget* panel, const QString& name) { return panel ? panel->findChild<QLabel*>(name) : nullptr; }
+
+// The arrows of panel n in polling order: specialty down, up, regime down, up, ...
+std::array<QLabel*, kArrowsPerPanel> Arrows(QWidget* panel, int ghost)
+{
+    std::array<QLabel*, kArrowsPerPanel> arrows{};
+    size_t i = 0;
+    for (GhostSetting setting : kGhostSettings) {
+        arrows[i++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Down"));
+        arrows[i++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Up"));
+    }
+    return arrows;
+}
+
+QRect Box(const QWidget* w) { return w ? w->geometry() : QRect(); }
+
+}  // namespace
+
+void LayoutMainWindow(const MainControls& c)
+{
+    for (auto [button, box] : {std::pair{c.Sb_Close, kCloseBox}, std::pair{c.Sb_Setting, kSettingBox}}) {
+        button->show();
+        button->setGeometry(box);
+    }
+    c.Panel_Setting->hide();
+    for (int n = 1; n <= kGhostPictures; ++n) {
+        TImageControl* picture = c.Img_Ghost[size_t(n - 1)];
+        picture->show();
+        picture->setGeometry(GhostPictureBox(n));
+    }
+}
+
+void MainHoverTick(const MainControls& c, QPoint cursor, MainHoverState& state)
+{
+    HoverInput in;
+    in.cursor = cursor;
+    in.window = c.window->pos();
+    in.windowVisible = c.window->isVisible();
+    in.subFormOpen = state.subFormOpen;
+    in.startVisible = c.Sb_Attraction_Show->isVisibleTo(c.window);
+    in.presentationRunning = c.Timer_Presentation->isActive();
+    in.startBox = Box(c.Sb_Attraction_Show);
+    in.languare = state.languare;
+    in.startPressed = state.startPressed;
+    in.startFace = state.startFaceIndex;
+    // The close and settings buttons are tested as 50 x 50 whatever their size.
+    in.closeBox = QRect(c.Sb_Close->pos(), QSize(50, 50));
+    in.settingBox = QRect(c.Sb_Setting->pos(), QSize(50, 50));
+    std::array<std::array<QLabel*, kArrowsPerPanel>, kGhostPictures> arrows;
+    std::array<QLabel*, kGhostPictures> tests;
+    for (size_t i = 0; i < kGhostPictures; ++i) {
+        const int ghost = int(i) + 1;
+        QWidget* panel = c.Panel_Ghost[i];
+        in.ghostBoxes[i] = Box(c.Img_Ghost[i]);
+        in.ghostVisible[i] = c.Img_Ghost[i]->isVisibleTo(c.window);
+        in.panelBoxes[i] = Box(panel);
+        in.panelVisible[i] = panel->isVisibleTo(c.window);
+        tests[i] = PanelLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost));
+        in.testBoxes[i] = Box(tests[i]);
+        arrows[i] = Arrows(panel, ghost);
+        for (size_t a = 0; a < kArrowsPerPanel; ++a)
+            in.arrowBoxes[i][a] = Box(arrows[i][a]);
+    }
+    in.settingPanel = c.Panel_Setting->pos();
+    in.langBox = Box(c.Lbl_Lang);
+
+    const HoverLooks looks = ComputeHoverLooks(in);
+
+    for (QWidget* button : {c.Sb_Min, c.Sb_Help, static_cast<QWidget*>(c.Sb_Close), c.Sb_Internet})
+        if (button)
+            button->setVisible(looks.windowButtonsVisible);
+    if (looks.setButtonPictures) {
+        c.Sb_Close->SetImageIndex(looks.closePicture);
+        c.Sb_Setting->SetImageIndex(looks.settingPicture);
+    }
+    for (size_t i = 0; i < kGhostPictures; ++i)
+        c.Panel_Ghost[i]->setVisible(looks.panelVisible[i]);
+    if (looks.hideStart)
+        c.Sb_Attraction_Show->hide();
+    state.startFaceIndex = looks.startFace;
+    if (looks.drawStartFace && c.ButtonFace && c.BitmapList_Yellow) {
+        DrawStartFace(*c.ButtonFace, *c.BitmapList_Yellow, looks.startFace);
+        if (c.StartFace)
+            c.StartFace->update();
+    }
+    for (size_t i = 0; i < kGhostPictures; ++i) {
+        if (tests[i])
+            SetLabelColour(tests[i], looks.testColours[i]);
+        for (size_t a = 0; a < kArrowsPerPanel; ++a)
+            if (arrows[i][a])
+                SetLabelColour(arrows[i][a], looks.arrowColours[i][a]);
+    }
+    if (c.Lbl_Lang) {
+        SetLabelColour(c.Lbl_Lang, looks.langColour);
+        c.Lbl_Lang->setCursor(looks.langHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+}
