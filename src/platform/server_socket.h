@@ -1,0 +1,124 @@
+#pragma once
+// The listening TCP server the client server is built on, over QTcpServer/QTcpSocket,
+// with the semantics its protocol code relies on:
+//  - every event (connect, read, disconnect, error) arrives on the interface thread;
+//  - Close() of one connection runs its disconnect event at once, before it returns;
+//  - Send() is one attempt; when it fails, the error event (and through the error
+//    handler's close, the disconnect event) runs inside Send();
+//  - the connection list keeps accept order; a closed connection stays in it, no longer
+//    connected and without its data, until the event loop removes it later, so a loop
+//    over the list by index stays valid while connections close;
+//  - Close() of the server drops every connection without disconnect events, freeing
+//    each connection's data with it.
+#include "platform/app_error.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class ServerSocket;
+
+// What a connection's data slot holds; freed with the connection at the latest.
+class SocketData {
+public:
+    virtual ~SocketData() = default;
+};
+
+// A socket operation failed (opening the listener, or an error no handler took care of).
+class ESocketError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+enum class SocketErrorEvent { General, Send, Receive, Disconnect };
+
+class ClientSocket : public QObject {
+    Q_OBJECT
+public:
+    ~ClientSocket() override;
+
+    bool Connected() const { return connected_; }
+
+    SocketData* Data() const { return data_.get(); }
+    void SetData(std::unique_ptr<SocketData> data) { data_ = std::move(data); }
+    std::unique_ptr<SocketData> TakeData() { return std::move(data_); }
+
+    // Every byte that has arrived and not been taken yet.
+    QByteArray ReceiveText();
+    // One attempt, no queue of our own beyond a bounded backlog; see the .cpp.
+    void SendText(const QByteArray& bytes);
+    // Ends the connection; the disconnect event runs before this returns.
+    void Close();
+    // The peer's IPv4 address as dotted text (an IPv4-mapped IPv6 peer in its IPv4
+    // form); empty once the connection is closed.
+    QString RemoteAddress() const;
+
+private:
+    friend class ServerSocket;
+    ClientSocket(ServerSocket* server, QTcpSocket* socket);
+    void Fail(SocketErrorEvent event, int code);
+    void Drop();  // closes without any event (server stop)
+
+    ServerSocket* server_;
+    QTcpSocket* socket_;
+    QString address_;
+    bool connected_ = true;
+    bool closing_ = false;
+    bool sending_ = false;
+    int sendError_ = 0;
+    std::unique_ptr<SocketData> data_;
+};
+
+class ServerSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit ServerSocket(QObject* owner = nullptr);
+    ~ServerSocket() override;
+
+    // The port a start listens on; 0 lets the system choose (see ListeningPort).
+    int Port() const { return port_; }
+    // Ignored while the listener is open.
+    void SetPort(int port);
+    bool Active() const;
+    int ListeningPort() const;
+
+    // Opens the listener on every local address; throws ESocketError on failure.
+    void Open();
+    // Closes the listener and drops every connection without disconnect events.
+    void Close();
+
+    int ActiveConnections() const { return int(connections_.size()); }
+    ClientSocket* Connections(int index) const { return connections_.at(size_t(index)).get(); }
+
+    using ClientEvent = std::function<void(ClientSocket*)>;
+    using ClientErrorEvent = std::function<void(ClientSocket*, SocketErrorEvent, int& errorCode)>;
+    ClientEvent OnClientConnect;
+    ClientEvent OnClientDisconnect;
+    ClientEvent OnClientRead;
+    ClientErrorEvent OnClientError;
+
+    // A connection whose unsent bytes pile up past this (a peer that stops reading)
+    // counts as a failed send.
+    static constexpr qint64 kSendBacklogLimit = 4 * 1024 * 1024;
+
+private:
+    friend class ClientSocket;
+    void AcceptPending();
+    void Disconnected(ClientSocket* client);
+    void ScheduleSweep();
+    void Sweep();
+    // Runs one event handler guarded; counts nesting so the sweep never runs inside one.
+    template <class Fn>
+    void Dispatch(Fn&& fn);
+
+    QTcpServer* listener_;
+    int port_ = 0;
+    int dispatchDepth_ = 0;
+    bool sweepScheduled_ = false;
+    std::vector<std::unique_ptr<ClientSocket>> connections_;
+};
