@@ -9,6 +9,10 @@ public:
     TfmHelp();
 
     TextTable Texts;
+
+    // Fills Texts for the current language and writes the captions, hints and status
+    // colours into the main, web access and ghost settings windows.
+    void ApplyLanguage();
 };
 
 extern TfmHelp* fmHelp;

@@ -5,7 +5,11 @@
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
 #include "platform/guard.h"
+#include "ui/artwork.h"
 #include "ui/fm_ghost.h"
+#include "ui/fm_help.h"
+#include "ui/fm_logo.h"
+#include "ui/text_blocks.h"
 #include "ui/shape.h"
 #include "ui/window_placement.h"
 
@@ -22,6 +26,10 @@ TfmMain::TfmMain()
     setWindowTitle(QStringLiteral("Tarquell"));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(800, 600);
+
+    BitmapList_Btn = ButtonPictures();
+    BitmapList_Yellow = YellowPictures();
+    BitmapList_Ghost = GhostPictures();
 
     for (QWidget** panel : {&Panel_Ghost_1, &Panel_Ghost_2, &Panel_Ghost_3, &Panel_Ghost_4}) {
         *panel = new QWidget(this);
@@ -103,4 +111,15 @@ void TfmMain::closeEvent(QCloseEvent* event)
     TForm::closeEvent(event);
     // Closing the main window, by any means, ends the program.
     QCoreApplication::quit();
+}
+
+void TfmMain::Lbl_LangClick()
+{
+    fmLogo->Languare = fmLogo->Languare == kLanguageEnglish ? kLanguageRussian : kLanguageEnglish;
+    fmHelp->ApplyLanguage();
+    // Only the panels over the four pictures follow the switch at once.
+    for (auto refresh : {&TfmMain::ShowGhostSpecial, &TfmMain::ShowGhostRegime, &TfmMain::ShowGhostNrav,
+                         &TfmMain::ShowGhostVolume})
+        for (int n = 1; n <= 4; ++n)
+            (this->*refresh)(n);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: borderless, 800 x 600, at the top centre of the desktop. Closing it
 // ends the program.
+#include "ui/bitmap_list.h"
 #include "ui/form.h"
 
 #include <QImage>
@@ -17,6 +18,14 @@ public:
     void FormDestroy() override;
 
     void Sb_CloseClick();
+    // The language label: switches between English and Russian.
+    void Lbl_LangClick();
+
+    // Refresh of one row of ghost n's quick-settings panel (n 1..8).
+    void ShowGhostSpecial(int n);
+    void ShowGhostRegime(int n);
+    void ShowGhostNrav(int n);
+    void ShowGhostVolume(int n);
     // The attraction scheduler's tick (Timer_Ghost, every 60 s while the attraction runs).
     void Timer_GhostTimer();
 
@@ -38,6 +47,11 @@ public:
     QTimer* Timer_Work = nullptr;          // 100 ms, the whole run
     QTimer* Timer_Ghost = nullptr;         // 60 s, while the attraction runs
     QTimer* Timer_Presentation = nullptr;  // 20 ms, while the presentation runs
+
+    // Picture lists shared with the other windows.
+    TBitmapList BitmapList_Btn;     // 10 small window buttons
+    TBitmapList BitmapList_Yellow;  // 62 button faces, check images, knobs, backgrounds
+    TBitmapList BitmapList_Ghost;   // 40: ten per ghost picture
 
     // Status lights (colours 0x00BBGGRR), each in its own 20 x 20 panel.
     QWidget* Panel_Indicator_Attraction_Show = nullptr;

@@ -6,6 +6,9 @@ class TfmWebServer : public TForm {
     Q_OBJECT
 public:
     TfmWebServer();
+
+    // The HTTP listener was started and not stopped since.
+    bool WebRunning = false;
 };
 
 extern TfmWebServer* fmWebServer;
