@@ -1,0 +1,12 @@
+#pragma once
+// How a board test page writes the board's values.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Seven two-digit upper-case hexadecimal numbers separated by single spaces.
+QString FormatAnalogInputs(const std::array<std::uint8_t, 7>& values);
+// Fixed point with two decimals and the system's decimal separator, no digit grouping.
+QString FormatFrequency(double frequency);
+// Tab caption of a board: "PID: " and the product id as four upper-case hex digits.
+QString BoardPageCaption(std::uint16_t productId);

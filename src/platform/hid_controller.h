@@ -1,0 +1,42 @@
+#pragma once
+// The program's HID controller: hands out the boards by vendor and product id, one
+// holder at a time, and takes them back. A device handed out writes and reads one
+// report at a time, byte 0 of every report being the report id (0 for boards whose
+// reports carry no id). The program gets the hidapi controller; tests install a
+// factory of simulated boards.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class HidDevice {
+public:
+    virtual ~HidDevice() = default;
+
+    // Opens the device on first use, then writes one output report.
+    virtual bool WriteFile(const std::uint8_t* buffer, std::size_t length, std::size_t& written) = 0;
+    // Reads one input report; false when none came in time or the device is gone.
+    virtual bool ReadFile(std::uint8_t* buffer, std::size_t length, std::size_t& read) = 0;
+    // Report lengths in bytes, the report id byte included.
+    virtual std::size_t InputReportLength() const = 0;
+    virtual std::size_t OutputReportLength() const = 0;
+};
+
+class HidDeviceController {
+public:
+    virtual ~HidDeviceController() = default;
+
+    // Hands out the first listed device with these ids that is not checked out;
+    // false, with no error, when there is none.
+    virtual bool CheckOutByID(HidDevice*& device, std::uint16_t vendorId, std::uint16_t productId) = 0;
+    // Closes the device's handle, takes it back and clears the reference.
+    virtual void CheckIn(HidDevice*& device) = 0;
+};
+
+using HidControllerFactory = std::function<std::unique_ptr<HidDeviceController>()>;
+
+// The controller the program uses; null when the HID library cannot start.
+std::unique_ptr<HidDeviceController> CreateHidController();
+// Replaces what CreateHidController makes; an empty factory restores hidapi.
+// Returns the factory that was installed before.
+HidControllerFactory SetHidControllerFactory(HidControllerFactory factory);
