@@ -96,6 +96,8 @@ void TfmMain::FormDestroy()
 
 void TfmMain::FormShow()
 {
+    if (!LogoShown)
+        fmLogo->ShowModal();  // once per run: its close sets LogoShown
     fmNet->hide();
     fmSound->hide();
     fmGhost->hide();
