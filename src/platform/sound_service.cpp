@@ -1,0 +1,35 @@
+#include "platform/sound_service.h"
+
+#include "platform/alsa_sound.h"
+
+namespace {
+SoundService*& CurrentSound()
+{
+    static SoundService* current = nullptr;
+    return current;
+}
+MixerLine*& CurrentMixer()
+{
+    static MixerLine* current = nullptr;
+    return current;
+}
+}  // namespace
+
+SoundService& Sound()
+{
+    if (CurrentSound())
+        return *CurrentSound();
+    static AlsaSoundService standard;
+    return standard;
+}
+
+MixerLine& Mixer()
+{
+    if (CurrentMixer())
+        return *CurrentMixer();
+    static AlsaMixerLine standard;
+    return standard;
+}
+
+SoundService* SetSoundService(SoundService* service) { return std::exchange(CurrentSound(), service); }
+MixerLine* SetMixerLine(MixerLine* line) { return std::exchange(CurrentMixer(), line); }

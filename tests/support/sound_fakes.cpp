@@ -1,0 +1,20 @@
+#include "support/sound_fakes.h"
+
+SoundRecorder::SoundRecorder() : previous_(SetSoundService(this)) {}
+SoundRecorder::~SoundRecorder() { SetSoundService(previous_); }
+
+MixerRecorder::MixerRecorder() : previous_(SetMixerLine(this)) {}
+MixerRecorder::~MixerRecorder() { SetMixerLine(previous_); }
+
+ScriptedRandom::ScriptedRandom(std::deque<int> values) : script(std::move(values)), previous_(SetRandomSource(this)) {}
+ScriptedRandom::~ScriptedRandom() { SetRandomSource(previous_); }
+
+int ScriptedRandom::Random(int n)
+{
+    calls.push_back("R" + std::to_string(n));
+    if (script.empty())
+        return 0;
+    const int value = script.front();
+    script.pop_front();
+    return value;
+}

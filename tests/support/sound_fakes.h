@@ -1,0 +1,73 @@
+#pragma once
+// Stand-ins for the sound service, the mixer line, the random generator and the clock
+// while a test runs: each records what the program asked and installs itself for its
+// lifetime.
+#include <QByteArray>
+#include <QTime>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/random_source.h"
+#include "platform/sound_service.h"
+
+class SoundRecorder : public SoundService {
+public:
+    SoundRecorder();
+    ~SoundRecorder() override;
+    SoundRecorder(const SoundRecorder&) = delete;
+    SoundRecorder& operator=(const SoundRecorder&) = delete;
+
+    void PlayWave(const QByteArray& image) override { played.push_back(image); }
+    void StopSound() override { ++stops; }
+
+    std::vector<QByteArray> played;
+    int stops = 0;
+
+private:
+    SoundService* previous_;
+};
+
+class MixerRecorder : public MixerLine {
+public:
+    MixerRecorder();
+    ~MixerRecorder() override;
+    MixerRecorder(const MixerRecorder&) = delete;
+    MixerRecorder& operator=(const MixerRecorder&) = delete;
+
+    void SetVolume(quint16 left, quint16 right) override { updates.emplace_back(left, right); }
+
+    std::vector<std::pair<quint16, quint16>> updates;
+
+private:
+    MixerLine* previous_;
+};
+
+// Hands out the scripted values in order (0 once the script runs out) and records the
+// range of every draw and every reseed: "seed", then "R<n>" per draw.
+class ScriptedRandom : public RandomSource {
+public:
+    explicit ScriptedRandom(std::deque<int> script = {});
+    ~ScriptedRandom() override;
+    ScriptedRandom(const ScriptedRandom&) = delete;
+    ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+
+    void Randomize() override { calls.emplace_back("seed"); }
+    int Random(int n) override;
+
+    std::deque<int> script;
+    std::vector<std::string> calls;
+
+private:
+    RandomSource* previous_;
+};
+
+// The local time is this while it lives.
+class FixedClock {
+public:
+    explicit FixedClock(QTime time) { OverrideLocalTime(time); }
+    ~FixedClock() { OverrideLocalTime(std::nullopt); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+    void Set(QTime time) { OverrideLocalTime(time); }
+};
