@@ -43,6 +43,11 @@ public:
     QWidget* Panel_Ghost_2 = nullptr;
     QWidget* Panel_Ghost_3 = nullptr;
     QWidget* Panel_Ghost_4 = nullptr;
+    // The plain quick-settings panels of ghosts 5..8.
+    QWidget* Panel_Ghost_5 = nullptr;
+    QWidget* Panel_Ghost_6 = nullptr;
+    QWidget* Panel_Ghost_7 = nullptr;
+    QWidget* Panel_Ghost_8 = nullptr;
 
     QTimer* Timer_Work = nullptr;          // 100 ms, the whole run
     QTimer* Timer_Ghost = nullptr;         // 60 s, while the attraction runs
@@ -61,6 +66,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Fills the eight quick-settings panels and binds their arrows (fm_main_quick_panels.cpp).
+    void BuildQuickPanels();
     void closeEvent(QCloseEvent* event) override;
 };
 

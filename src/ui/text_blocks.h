@@ -14,7 +14,7 @@ inline constexpr qint32 kLanguageEnglish = 0;
 inline constexpr qint32 kLanguageRussian = 1;
 
 std::span<const TextAssignment> EnglishBlock();
-// Names every id of the English block except 411..415, which it leaves alone.
+// Names the same ids as the English block.
 std::span<const TextAssignment> RussianBlock();
 
 // Performs a block's assignments; ids the block does not name keep their text.

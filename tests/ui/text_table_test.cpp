@@ -115,11 +115,11 @@ constexpr ListedText kListed[] = {
     {368, "Время работы Призрака (часы)", "Время работы Призрака (часы)"},
     {369, "Выбор специальности Призрака", "Выбор специальности Призрака"},
     {370, "Выбор датчика на который будет реагировать этот Призрак", "Выбор датчика на который будет реагировать этот Призрак"},
-    {411, "Швейцар", nullptr},
-    {412, "Электрик", nullptr},
-    {413, "Водопров.", nullptr},
-    {414, "Почтальон", nullptr},
-    {415, "Пешеход", nullptr},
+    {411, "Doorman", "Швейцар"},
+    {412, "Electrician", "Электрик"},
+    {413, "Plumber", "Водопров."},
+    {414, "Postman", "Почтальон"},
+    {415, "Pedestrian", "Пешеход"},
     {421, "Never", "Никогда"},
     {422, "Any time", "Всегда"},
     {423, "Night", "Ночью"},
@@ -247,7 +247,7 @@ TEST_F(LanguageTest, RunningStatesSurviveALanguageSwitch)
     EXPECT_EQ(Hint(fmWebServer, "Sb_Web_Connect"), U("Остановить Web Сервер"));
     EXPECT_EQ(Caption(fmWebServer, "Lbl_Web_Connect"), U("Стоп"));
     EXPECT_EQ(Caption(fmMain, "Lbl_Ghost_2_Name_2"), U("Призрак 2"));
-    // The words for ghosts 5..8 stay those of the last English fill.
+    // The specialty words of ghosts 5..8 follow the language too.
     EXPECT_EQ(fmHelp->Texts[413], U("Водопров."));
 }
 
@@ -260,12 +260,12 @@ TEST_F(LanguageTest, SwitchingFollowsTheStartingLanguage)
         const char* text414;  // what id 414 holds afterwards
     };
     const Case cases[] = {
-        {kLanguageRussian, 0, "Русский", ""},           // no English fill yet this run
-        {kLanguageRussian, 1, "English", "Почтальон"},  //
-        {kLanguageRussian, 2, "Русский", "Почтальон"},  // kept from the English fill
-        {kLanguageEnglish, 2, "English", "Почтальон"},  //
+        {kLanguageRussian, 0, "Русский", "Почтальон"},  //
+        {kLanguageRussian, 1, "English", "Postman"},    //
+        {kLanguageRussian, 2, "Русский", "Почтальон"},  //
+        {kLanguageEnglish, 2, "English", "Postman"},    //
         {7, 0, "", ""},                                 // an unknown language fills nothing
-        {7, 1, "English", "Почтальон"},                 // and the next click gives English
+        {7, 1, "English", "Postman"},                   // and the next click gives English
     };
     for (const Case& c : cases) {
         fmHelp->Texts = TextTable();
