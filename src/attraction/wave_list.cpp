@@ -135,6 +135,7 @@ QByteArray CheckedImage(QByteArray image)
 void ReadItem(Reader& in, TWaveItem& item)
 {
     const uint8_t flags = in.Byte();
+    item.Flags = flags;
     item.Compressed = (flags & 0x01) != 0;
     if (flags & 0x02) {
         const uint8_t length = in.Byte();

@@ -11,6 +11,7 @@ struct TWaveItem {
     quint16 Ident = 0;
     bool Compressed = false;  // the form the file stored the wave in
     QByteArray Wave;          // a whole RIFF/WAVE image, or empty
+    quint8 Flags = 0;         // the flags byte as the file gave it (the writer makes its own)
 };
 
 // A load that failed; nobody shows the text.

@@ -52,7 +52,7 @@ QByteArray WaveListFile(const std::vector<TWaveItem>& items)
         SetInt32(out, table + qsizetype(i) * 4, qint32(out.size()));
         const QByteArray description = item.Description.left(255);
         uint8_t flags = 0;
-        if (item.Compressed)
+        if (item.Compressed && !item.Wave.isEmpty())
             flags |= 0x01;
         if (!description.isEmpty())
             flags |= 0x02;

@@ -8,19 +8,8 @@
 namespace {
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-uint32_t Le32(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-}
-uint16_t Le16(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return uint16_t(u[0] | u[1] << 8);
-}
-
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr int kFormatPcm = 1;
+constexpr int kFormatExtensible = 0xFFFE;
 constexpr snd_pcm_uframes_t kFramesPerWrite = 1024;
 constexpr int kWaitStepMs = 20;
 }  // namespace
@@ -31,41 +20,16 @@ void SilenceAlsaErrors()
     std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
 }
 
-std::optional<WavePcm> ParseWavePcm(const QByteArray& image)
+std::optional<WaveFormat> ParseWavePcm(const QByteArray& image)
 {
-    const char* data = image.constData();
-    const qsizetype size = image.size();
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+    std::optional<WaveFormat> pcm = ParseWaveFormat(image);
+    if (!pcm || pcm->dataOffset < 0 || (pcm->formatTag != kFormatPcm && pcm->formatTag != kFormatExtensible) ||
+        (pcm->bits != 8 && pcm->bits != 16) || pcm->channels < 1 || pcm->channels > 2 || pcm->rate < 1 ||
+        pcm->rate > 384000)
         return std::nullopt;
-    WavePcm pcm;
-    bool haveFormat = false;
-    qsizetype at = 12;
-    while (size - at >= 8) {
-        const uint32_t chunkSize = Le32(data + at + 4);
-        const qsizetype body = at + 8;
-        const qsizetype available = std::min<qsizetype>(chunkSize, size - body);
-        if (std::memcmp(data + at, "fmt ", 4) == 0 && available >= 16) {
-            const uint16_t tag = Le16(data + body);
-            if (tag != kFormatPcm && tag != kFormatExtensible)
-                return std::nullopt;
-            pcm.channels = Le16(data + body + 2);
-            pcm.rate = int(Le32(data + body + 4));
-            pcm.bits = Le16(data + body + 14);
-            haveFormat = true;
-        } else if (std::memcmp(data + at, "data", 4) == 0 && haveFormat) {
-            if ((pcm.bits != 8 && pcm.bits != 16) || pcm.channels < 1 || pcm.channels > 2 || pcm.rate < 1 ||
-                pcm.rate > 384000)
-                return std::nullopt;
-            const int frameBytes = pcm.channels * pcm.bits / 8;
-            pcm.dataOffset = body;
-            pcm.dataSize = available - available % frameBytes;  // a cut-off image plays what it holds
-            return pcm;
-        }
-        at = body + qsizetype(chunkSize) + (chunkSize & 1);  // chunks are padded to even sizes
-        if (at < body)
-            break;
-    }
-    return std::nullopt;
+    const int frameBytes = pcm->channels * pcm->bits / 8;
+    pcm->dataSize -= pcm->dataSize % frameBytes;  // a cut-off image plays what it holds
+    return pcm;
 }
 
 // --- sound service -------------------------------------------------------------
@@ -142,7 +106,7 @@ void AlsaSoundService::Run()
 
 AlsaSoundService::Outcome AlsaSoundService::Play(const QByteArray& image, uint64_t generation)
 {
-    const std::optional<WavePcm> wave = ParseWavePcm(image);
+    const std::optional<WaveFormat> wave = ParseWavePcm(image);
     if (!wave || wave->dataSize == 0)
         return Outcome::Finished;
 

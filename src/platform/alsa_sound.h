@@ -12,16 +12,11 @@
 
 #include "platform/sound_service.h"
 
-// What a RIFF/WAVE image holds for playback: the PCM format and where its frames are.
-struct WavePcm {
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    qsizetype dataOffset = 0;
-    qsizetype dataSize = 0;  // whole frames only
-};
-// PCM 8 or 16 bit, 1 or 2 channels, 1..384000 Hz; anything else gives nothing.
-std::optional<WavePcm> ParseWavePcm(const QByteArray& image);
+#include "platform/wave_format.h"
+
+// What the service plays: PCM 8 or 16 bit, 1 or 2 channels, 1..384000 Hz, with
+// dataSize cut to whole frames; anything else gives nothing.
+std::optional<WaveFormat> ParseWavePcm(const QByteArray& image);
 
 class AlsaSoundService : public SoundService {
 public:

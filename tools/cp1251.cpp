@@ -1,0 +1,45 @@
+#include "cp1251.h"
+
+namespace {
+// 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
+constexpr char16_t kHigh[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+char16_t Decode(uint8_t byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte >= 0xC0)
+        return char16_t(0x0410 + (byte - 0xC0));
+    return kHigh[byte - 0x80];
+}
+}  // namespace
+
+QString FromCp1251(const QByteArray& bytes)
+{
+    QString text;
+    for (char c : bytes)
+        text.append(QChar(Decode(uint8_t(c))));
+    return text;
+}
+
+std::optional<QByteArray> ToCp1251(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar ch : text) {
+        bool found = false;
+        for (int b = 0; b < 256 && !found; ++b) {
+            if (Decode(uint8_t(b)) == ch.unicode() && ch.unicode() != 0xFFFD) {
+                bytes.append(char(b));
+                found = true;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return bytes;
+}

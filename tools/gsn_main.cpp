@@ -1,0 +1,169 @@
+// tarquell-gsn: lists, extracts and packs sound library files (.gsn).
+//   tarquell-gsn list FILE
+//   tarquell-gsn extract FILE INDEX OUT.wav
+//   tarquell-gsn pack OUT.gsn [--compress] [--description TEXT] WAV...
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <cstdio>
+#include <limits>
+
+#include "attraction/wave_list.h"
+#include "attraction/wave_list_writer.h"
+#include "cp1251.h"
+#include "platform/wave_format.h"
+#include "platform/sound_service.h"
+
+namespace {
+// Nothing plays here: releasing a list needs no sound device.
+class NoSound : public SoundService {
+public:
+    void PlayWave(const QByteArray&) override {}
+    void StopSound() override {}
+};
+
+struct UsageError {
+    QString message;
+};
+
+[[noreturn]] void Fail(const QString& message) { throw UsageError{message}; }
+
+const char kUsage[] =
+    "usage: tarquell-gsn list FILE\n"
+    "       tarquell-gsn extract FILE INDEX OUT.wav\n"
+    "       tarquell-gsn pack OUT.gsn [--compress] [--description TEXT] WAV...\n";
+
+void Load(TWaveList& list, const QString& path)
+{
+    try {
+        LoadWaveList(list, path);
+    } catch (const AppError&) {
+        Fail(QStringLiteral("%1: not a readable sound library").arg(path));
+    }
+}
+
+QString Quoted(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+int List(const QStringList& args)
+{
+    if (args.size() != 1)
+        Fail(QString::fromLatin1(kUsage).trimmed());
+    TWaveList list;
+    Load(list, args[0]);
+    for (int i = 0; i < list.Count(); ++i) {
+        const TWaveItem& item = list.Items(i);
+        QString line = QStringLiteral("%1 flags=0x%2 description=%3 ident=%4 size=%5")
+                           .arg(i)
+                           .arg(item.Flags, 2, 16, QLatin1Char('0'))
+                           .arg(Quoted(FromCp1251(item.Description)))
+                           .arg(item.Ident)
+                           .arg(item.Wave.size());
+        if (const auto pcm = ParseWaveFormat(item.Wave))
+            line += QStringLiteral(" format=%1 channels=%2 rate=%3 bits=%4")
+                        .arg(pcm->formatTag)
+                        .arg(pcm->channels)
+                        .arg(pcm->rate)
+                        .arg(pcm->bits);
+        std::printf("%s\n", line.toUtf8().constData());
+    }
+    return 0;
+}
+
+void WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    // Written aside and renamed at the end: a failure leaves no half-written file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        Fail(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+}
+
+int Extract(const QStringList& args)
+{
+    if (args.size() != 3)
+        Fail(QString::fromLatin1(kUsage).trimmed());
+    TWaveList list;
+    Load(list, args[0]);
+    bool ok = false;
+    const int index = args[1].toInt(&ok);
+    if (!ok || index < 0 || index >= list.Count())
+        Fail(QStringLiteral("%1: no item %2 (the library holds %3)").arg(args[0], args[1]).arg(list.Count()));
+    const QByteArray& wave = list.Items(index).Wave;
+    if (wave.isEmpty())
+        Fail(QStringLiteral("%1: item %2 holds no wave").arg(args[0]).arg(index));
+    WriteWhole(args[2], wave);
+    return 0;
+}
+
+int Pack(QStringList args)
+{
+    if (args.isEmpty())
+        Fail(QString::fromLatin1(kUsage).trimmed());
+    const QString out = args.takeFirst();
+    bool compress = false;
+    QByteArray description;
+    while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QStringLiteral("--compress")) {
+            compress = true;
+        } else if (option == QStringLiteral("--description") && !args.isEmpty()) {
+            const std::optional<QByteArray> bytes = ToCp1251(args.takeFirst());
+            if (!bytes)
+                Fail(QStringLiteral("the description holds characters outside Windows-1251"));
+            if (bytes->size() > 255)
+                Fail(QStringLiteral("the description is longer than 255 bytes"));
+            description = *bytes;
+        } else {
+            Fail(QStringLiteral("unknown option %1").arg(option));
+        }
+    }
+    if (args.isEmpty())
+        Fail(QStringLiteral("no wave files to pack"));
+    std::vector<TWaveItem> items;
+    for (const QString& path : args) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+        const QByteArray image = file.readAll();
+        if (!ParseWaveFormat(image))
+            Fail(QStringLiteral("%1: not a RIFF/WAVE file").arg(path));
+        if (image.size() > std::numeric_limits<qint32>::max() / 2)
+            Fail(QStringLiteral("%1: too large for a sound library").arg(path));
+        items.push_back(TWaveItem{description, 0, compress, image});
+    }
+    const QByteArray bytes = WaveListFile(items);
+    if (bytes.size() > std::numeric_limits<qint32>::max())
+        Fail(QStringLiteral("the library would be larger than 2 GB"));
+    WriteWhole(out, bytes);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    NoSound quiet;
+    SetSoundService(&quiet);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    try {
+        if (args.isEmpty())
+            Fail(QString::fromLatin1(kUsage).trimmed());
+        const QString verb = args.takeFirst();
+        if (verb == QStringLiteral("list"))
+            return List(args);
+        if (verb == QStringLiteral("extract"))
+            return Extract(args);
+        if (verb == QStringLiteral("pack"))
+            return Pack(args);
+        Fail(QStringLiteral("unknown command %1\n%2").arg(verb, QString::fromLatin1(kUsage).trimmed()));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "tarquell-gsn: %s\n", error.message.toUtf8().constData());
+        return 2;
+    }
+}
