@@ -25,6 +25,7 @@ QTabWidget* CreateUsbPageControl(QWidget* splash)
     palette.setColor(QPalette::ButtonText, navy);
     palette.setColor(QPalette::Text, navy);
     pageControl->setPalette(palette);
+    pageControl->setAutoFillBackground(true);  // covers the splash picture beside the tabs
     pageControl->hide();
     return pageControl;
 }

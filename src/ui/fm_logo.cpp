@@ -1,6 +1,7 @@
 #include "ui/fm_logo.h"
 
 #include "board/board_discovery.h"
+#include "board/service_gesture.h"
 #include "platform/cursor.h"
 #include "platform/delete_key.h"
 #include "platform/guard.h"
@@ -130,7 +131,14 @@ void TfmLogo::FormMouseDown(Qt::MouseButton button)
         BeginWindowDrag(this, CursorPos());
 }
 
-void TfmLogo::Img_LoadMouseDown(Qt::MouseButton) {}
+void TfmLogo::Img_LoadMouseDown(Qt::MouseButton button)
+{
+    if (!ServiceGestureAccepted(button))
+        return;
+    ShowUsbPages(this, PageControl_USB, Btn_Close);
+    // The service view stays until Btn_Close.
+    Timer_Work->stop();
+}
 
 void TfmLogo::Btn_CloseClick() { close(); }
 
