@@ -39,7 +39,7 @@ TfmMain::TfmMain()
     Panel_Ghost_2->setObjectName(QStringLiteral("Panel_Ghost_2"));
     Panel_Ghost_3->setObjectName(QStringLiteral("Panel_Ghost_3"));
     Panel_Ghost_4->setObjectName(QStringLiteral("Panel_Ghost_4"));
-    BuildQuickPanels();
+    BuildLivingParts();
 
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);

@@ -8,6 +8,7 @@
 
 class QTimer;
 class TShape;
+struct MainControls;
 
 class TfmMain : public TForm {
     Q_OBJECT
@@ -20,6 +21,16 @@ public:
     void Sb_CloseClick();
     // The language label: switches between English and Russian.
     void Lbl_LangClick();
+
+    // Places the window buttons and the ghost pictures at every show.
+    void LayoutMainWindow();
+    // Timer_Work, every 100 ms for the whole run: runs MainHoverTick.
+    void Timer_WorkTimer();
+    // Hover and pressed looks from the cursor position.
+    void MainHoverTick();
+    // Starts (or restarts) the first-start presentation; one step per Timer_Presentation event.
+    void Sb_PresentationClick();
+    void Timer_PresentationTimer();
 
     // Refresh of one row of ghost n's quick-settings panel (n 1..8).
     void ShowGhostSpecial(int n);
@@ -35,6 +46,7 @@ public:
     bool SubFormOpen = false;
     bool StartPressed = false;
     qint32 PresentationTick = 0;
+    int StartFaceIndex = 0;  // the Start face last chosen from BitmapList_Yellow
     qint32 GhostTick = 0;
     qint32 GhostEventAt = 0;
 
@@ -66,8 +78,11 @@ public:
 
 protected:
     void FormShow() override;
-    // Fills the eight quick-settings panels and binds their arrows (fm_main_quick_panels.cpp).
+    // Fills the eight quick-settings panels and binds their arrows, and runs the hover
+    // polling and the presentation on their timers (fm_main_quick_panels.cpp, fm_main_live.cpp).
+    void BuildLivingParts();
     void BuildQuickPanels();
+    MainControls LivingControls();
     void closeEvent(QCloseEvent* event) override;
 };
 

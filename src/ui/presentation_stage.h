@@ -27,7 +27,7 @@ public:
 
 private:
     QLabel* Line(int line) const;
-    const MainControls& c_;
+    MainControls c_;
     std::function<int()> waveCount_;
     std::function<void(int)> play_;
 };

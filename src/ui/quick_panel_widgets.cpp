@@ -104,9 +104,11 @@ void BuildQuickPanel(QWidget* panel, int ghost)
         FillPanel(panel, kPlainPanelColours[ghost - 5]);
     }
 
+    // The language switch writes the title and "Test" captions without resizing the
+    // labels, so those two get room for the words of either language.
     const QString title = QStringLiteral("Lbl_Ghost_%1_Name_2").arg(ghost);
     if (overPicture)
-        AddLabel(panel, title, {8, 2}, PixelFont("Verdana", 16, true), 0);
+        AddLabel(panel, title, {8, 2}, PixelFont("Verdana", 16, true), 0)->resize(108, 20);
     else
         AddLabel(panel, title, {2, 0}, PixelFont("Verdana", 16), 0, QStringLiteral("Призрак %1").arg(ghost));
 
@@ -128,7 +130,8 @@ void BuildQuickPanel(QWidget* panel, int ghost)
         row += 16;
     }
     if (overPicture)
-        AddLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost), {86, 104}, PixelFont("Verdana", 11), kRowText);
+        AddLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost), {86, 104}, PixelFont("Verdana", 11), kRowText)
+            ->resize(32, 14);
 }
 
 void BindQuickPanelArrows(QWidget* window, std::function<void(const QuickPanelHandler&)> click)
