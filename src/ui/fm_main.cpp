@@ -39,7 +39,6 @@ TfmMain::TfmMain()
     Panel_Ghost_2->setObjectName(QStringLiteral("Panel_Ghost_2"));
     Panel_Ghost_3->setObjectName(QStringLiteral("Panel_Ghost_3"));
     Panel_Ghost_4->setObjectName(QStringLiteral("Panel_Ghost_4"));
-    BuildLivingParts();
 
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);
@@ -48,6 +47,7 @@ TfmMain::TfmMain()
     connect(Timer_Ghost, &QTimer::timeout, this, [this] { Guarded([this] { Timer_GhostTimer(); }); });
     Timer_Presentation = new QTimer(this);
     Timer_Presentation->setInterval(20);
+    BuildLivingParts();
 
     auto makeLight = [this](QWidget*& panel, TShape*& light, const char* panelName, const char* lightName) {
         panel = new QWidget(this);
