@@ -1,6 +1,6 @@
 #include "attraction/lzrw1kh.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,13 +41,68 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
             bits = 16;
             continue;
         }
-        // Eight literals in a row: one wide copy.
-        if (bits >= 8 && (control & 0xFF00) == 0 && end - p >= 8 && outEnd - o >= 8) {
-            std::memcpy(o, p, 8);
-            o += 8;
-            p += 8;
-            control = (control << 8) & 0xFFFF;
-            bits -= 8;
+        // A whole group of 16 items far from both ends (16 items read at most 64
+        // bytes, and a literal row reads 16 more): no bounds checks but the copy
+        // distance and the run length.
+        if (bits == 16 && end - p >= 16 * 4 + 16 && outEnd - o >= 16 * kMaxCopy + 16) {
+            int left = 16;
+            while (left > 0) {
+                if ((control & 0x8000) == 0) {
+                    const int literals = std::min(control == 0 ? 16 : __builtin_clz(control) - 16, left);
+                    std::memcpy(o, p, 16);
+                    o += literals;
+                    p += literals;
+                    control = (control << literals) & 0xFFFF;
+                    left -= literals;
+                    continue;
+                }
+                const unsigned b1 = p[1];
+                const unsigned distance = (unsigned(p[0]) << 4) | (b1 >> 4);
+                if (distance != 0) {
+                    const unsigned length = (b1 & 0x0F) + kMinCopy;
+                    p += 2;
+                    if (distance > unsigned(o - out))
+                        return -1;
+                    const uint8_t* from = o - distance;
+                    if (distance >= 16) {
+                        std::memcpy(o, from, 16);
+                        std::memcpy(o + 16, from + 16, 16);
+                    } else {
+                        for (unsigned i = 0; i < length; ++i)
+                            o[i] = from[i];
+                    }
+                    o += length;
+                } else {
+                    const unsigned length = ((b1 << 8) | p[2]) + kMinRun;
+                    const uint8_t value = p[3];
+                    p += 4;
+                    if (length > unsigned(outEnd - o))
+                        return -1;
+                    std::memset(o, value, length);
+                    o += length;
+                    if (outEnd - o < 16 * kMaxCopy + 16) {
+                        // Too near the end for the rest of the group: finish it carefully.
+                        control = (control << 1) & 0xFFFF;
+                        bits = left - 1;
+                        break;
+                    }
+                }
+                control = (control << 1) & 0xFFFF;
+                --left;
+            }
+            if (left == 0)
+                bits = 0;
+            continue;
+        }
+        // A row of literals: one wide copy, when there is room on both sides.
+        if ((control & 0x8000) == 0 && end - p >= 16 && outEnd - o >= 16) {
+            const int zeros = control == 0 ? 16 : __builtin_clz(control) - 16;
+            const int literals = std::min(zeros, bits);
+            std::memcpy(o, p, 16);
+            o += literals;
+            p += literals;
+            control = (control << literals) & 0xFFFF;
+            bits -= literals;
             continue;
         }
         if (control & 0x8000) {
@@ -62,9 +117,12 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
                 if (distance > unsigned(o - out) || length > unsigned(outEnd - o))
                     return -1;
                 const uint8_t* from = o - distance;
-                if (distance >= 8) {
-                    // Each 8-byte step reads only bytes already written; the last step
-                    // may spill into the slack past the output.
+                if (distance >= 16) {
+                    // Two 16-byte steps cover the longest copy (18); each reads only
+                    // bytes already written, and the second may spill into the slack.
+                    std::memcpy(o, from, 16);
+                    std::memcpy(o + 16, from + 16, 16);
+                } else if (distance >= 8) {
                     for (unsigned i = 0; i < length; i += 8)
                         std::memcpy(o + i, from + i, 8);
                 } else {
