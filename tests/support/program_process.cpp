@@ -1,6 +1,7 @@
 #include "support/program_process.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
@@ -30,6 +31,21 @@ void ProgramProcess::Start()
     process_.waitForStarted(10000);
 }
 
+namespace {
+// Whether the process has its own SIGTERM handler yet: before that, a SIGTERM would kill
+// it instead of ending it the way its close button does.
+bool CatchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+}  // namespace
+
 bool ProgramProcess::WaitUntilRunning(int timeoutMs)
 {
     QElapsedTimer timer;
@@ -37,7 +53,7 @@ bool ProgramProcess::WaitUntilRunning(int timeoutMs)
     while (timer.elapsed() < timeoutMs) {
         if (process_.state() != QProcess::Running)
             return false;
-        if (QFileInfo::exists(HivePath())) {
+        if (QFileInfo::exists(HivePath()) && CatchesSigterm(process_.processId())) {
             // Give the remaining windows their moment to be created and the loop to start.
             QThread::msleep(1000);
             return process_.state() == QProcess::Running;
