@@ -1,5 +1,7 @@
 #include "board/board_discovery.h"
 #include "board/my_data_frame.h"
+#include "platform/app_error.h"
+#include "support/recorders.h"
 #include "support/simulated_boards.h"
 
 #include <QCheckBox>
@@ -109,6 +111,24 @@ TEST_F(BoardPagesTest, PagesExchangeThroughTheEventLoopAndSendOutputsZeroToFourO
     ASSERT_EQ(board->outputs.size(), sent + 1);
     EXPECT_EQ(board->outputs.back()[2], 0x04 | 0x10);  // outputs 5 and 7 stay as last set
     EXPECT_FALSE(board->checkedOut);
+}
+
+TEST_F(BoardPagesTest, ErrorInATickIsReportedAndTheBoardIsCheckedBackIn)
+{
+    ErrorBoxRecorder errors;
+    auto board = boards.Add(6);
+    board->onWrite = [] { throw AppError(QStringLiteral("board fault")); };
+    Find();
+    QTest::qWait(250);
+    ASSERT_FALSE(errors.messages.isEmpty());
+    EXPECT_EQ(errors.messages.first(), QStringLiteral("board fault"));
+    EXPECT_FALSE(board->checkedOut);
+    EXPECT_TRUE(Page(0)->Timer_Work->isActive());
+
+    board->onWrite = nullptr;  // the next tick reaches the board again
+    const std::size_t sent = board->outputs.size();
+    Page(0)->Timer_WorkTimer();
+    EXPECT_EQ(board->outputs.size(), sent + 1);
 }
 
 TEST_F(BoardPagesTest, ServiceViewGrowsTheSplashOverThePages)
