@@ -12,6 +12,7 @@
 namespace {
 void AnswerBothPages(SimulatedBoard& board)
 {
+    board.onWrite = [&board] { board.outputs.clear(); };  // keep memory flat over millions of ticks
     board.Answer({0, 0, 0, 0x10, 0x20, 0x30, 0x06, 0, 0});
     board.Answer({0, 1, 0x81, 1, 2, 3, 4, 0xE8, 0x03});
 }
