@@ -93,6 +93,8 @@ void ClientSocket::Close()
     server_->Disconnected(this);
 }
 
+qint64 ClientSocket::PendingBytes() const { return connected_ ? socket_->bytesToWrite() : 0; }
+
 QString ClientSocket::RemoteAddress() const { return connected_ ? address_ : QString(); }
 
 void ClientSocket::Fail(SocketErrorEvent event, int code)

@@ -52,6 +52,8 @@ public:
     QByteArray ReceiveText();
     // One attempt, no queue of our own beyond a bounded backlog; see the .cpp.
     void SendText(const QByteArray& bytes);
+    // Bytes handed to SendText that the system has not taken yet.
+    qint64 PendingBytes() const;
     // Ends the connection; the disconnect event runs before this returns.
     void Close();
     // The peer's IPv4 address as dotted text (an IPv4-mapped IPv6 peer in its IPv4

@@ -1,0 +1,110 @@
+// Lines handled per second by the client server (every line brings the 527-byte
+// user-variables line to every connected client), for 1 and 100 connected clients,
+// next to a plain QTcpServer that echoes the same lines back to their sender.
+#include "netserver/client_server.h"
+#include "netserver/user_register.h"
+#include "platform/shell.h"
+#include "support/temp_hive.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kBatch = 1000;
+const QByteArray kLine = "SendMessageTo\x01Nobody\x01hello\n";
+
+void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); }
+
+// A peer that counts the lines it receives.
+struct Peer {
+    explicit Peer(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { lines += socket.readAll().count('\n'); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        while (socket.state() != QAbstractSocket::ConnectedState)
+            Pump();
+    }
+    QTcpSocket socket;
+    qint64 lines = 0;
+};
+
+// The baseline: echoes the complete lines of every arrival to their sender.
+struct EchoServer {
+    EchoServer()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s, buffer] {
+                    *buffer += s->readAll();
+                    const qsizetype end = buffer->lastIndexOf('\n') + 1;
+                    s->write(buffer->left(end));
+                    s->flush();
+                    buffer->remove(0, end);
+                });
+            }
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 Port() const { return server.serverPort(); }
+    QTcpServer server;
+};
+
+struct ClientServerUnderTest {
+    ClientServerUnderTest() : server(users)
+    {
+        users.LoadUsers();
+        server.AttachClientEvents();
+        server.NetServer.SetPort(0);
+        server.NetServer.Open();
+    }
+    quint16 Port() const { return quint16(server.NetServer.ListeningPort()); }
+    TempHive hive;
+    UserRegister users;
+    ClientServer server;
+};
+
+template <class Server>
+void Run(benchmark::State& state)
+{
+    SetBeepSink([] {});
+    Server server;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < state.range(0); ++i)
+        peers.push_back(std::make_unique<Peer>(server.Port()));
+    for (int i = 0; i < 20; ++i)
+        Pump();
+    Peer& sender = *peers.front();
+    for (auto _ : state) {
+        const qint64 target = sender.lines + kBatch;
+        QByteArray batch;
+        for (int i = 0; i < kBatch; ++i)
+            batch += kLine;
+        sender.socket.write(batch);
+        sender.socket.flush();
+        while (sender.lines < target)
+            Pump();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_EchoBaseline(benchmark::State& state) { Run<EchoServer>(state); }
+void BM_ClientServer(benchmark::State& state) { Run<ClientServerUnderTest>(state); }
+}  // namespace
+
+BENCHMARK(BM_EchoBaseline)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientServer)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
