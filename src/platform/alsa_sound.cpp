@@ -3,7 +3,9 @@
 #include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace {
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -34,84 +36,123 @@ std::optional<WaveFormat> ParseWavePcm(const QByteArray& image)
 
 // --- sound service -------------------------------------------------------------
 
-AlsaSoundService::AlsaSoundService(QByteArray device) : device_(std::move(device))
+namespace {
+constexpr auto kLeaveBehindAfter = std::chrono::seconds(2);
+
+// Hands requests to a worker thread and ends it: waits a while for it, then lets it go.
+struct WorkerState {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    bool busy = false;
+    bool quit = false;
+    bool finished = false;
+};
+
+void EndWorker(WorkerState& state, std::thread& worker)
+{
+    std::unique_lock lock(state.mutex);
+    state.quit = true;
+    state.wake.notify_all();
+    const bool finished = state.idle.wait_for(lock, kLeaveBehindAfter, [&] { return state.finished; });
+    lock.unlock();
+    if (finished)
+        worker.join();
+    else
+        worker.detach();
+}
+
+enum class Outcome { Finished, Interrupted };
+}  // namespace
+
+struct AlsaSoundService::Shared : WorkerState {
+    QByteArray device;
+    std::optional<QByteArray> pending;
+    uint64_t generation = 0;
+
+    bool Interrupted(uint64_t of)
+    {
+        std::lock_guard lock(mutex);
+        return quit || of != generation;
+    }
+    Outcome Play(const QByteArray& image, uint64_t of);
+    void Run();
+};
+
+AlsaSoundService::AlsaSoundService(QByteArray device) : shared_(std::make_shared<Shared>())
 {
     SilenceAlsaErrors();
-    worker_ = std::thread([this] { Run(); });
+    shared_->device = std::move(device);
+    worker_ = std::thread([shared = shared_] { shared->Run(); });
 }
 
 AlsaSoundService::~AlsaSoundService()
 {
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        ++generation_;
+        std::lock_guard lock(shared_->mutex);
+        ++shared_->generation;
     }
-    wake_.notify_all();
-    worker_.join();
+    EndWorker(*shared_, worker_);
 }
 
 void AlsaSoundService::PlayWave(const QByteArray& image)
 {
     {
-        std::lock_guard lock(mutex_);
-        pending_ = image;  // shares the bytes; the owner keeps them alive until it stops the sound
-        ++generation_;
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending = image;  // shares the bytes: they stay alive while they play
+        ++shared_->generation;
     }
-    wake_.notify_all();
+    shared_->wake.notify_all();
 }
 
 void AlsaSoundService::StopSound()
 {
     {
-        std::lock_guard lock(mutex_);
-        pending_.reset();
-        ++generation_;
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending.reset();
+        ++shared_->generation;
     }
-    wake_.notify_all();
+    shared_->wake.notify_all();
 }
 
 bool AlsaSoundService::WaitUntilIdle(int timeoutMs)
 {
-    std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !busy_ && !pending_; });
+    std::unique_lock lock(shared_->mutex);
+    return shared_->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [this] { return !shared_->busy && !shared_->pending; });
 }
 
-bool AlsaSoundService::Interrupted(uint64_t generation)
+void AlsaSoundService::Shared::Run()
 {
-    std::lock_guard lock(mutex_);
-    return quit_ || generation != generation_;
-}
-
-void AlsaSoundService::Run()
-{
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || pending_; });
-        if (quit_)
-            return;
-        QByteArray image = std::move(*pending_);
-        pending_.reset();
-        const uint64_t generation = generation_;
-        busy_ = true;
+        wake.wait(lock, [this] { return quit || pending; });
+        if (quit)
+            break;
+        QByteArray image = std::move(*pending);
+        pending.reset();
+        const uint64_t of = generation;
+        busy = true;
         lock.unlock();
-        Play(image, generation);
+        Play(image, of);
         image = QByteArray();
         lock.lock();
-        busy_ = false;
-        if (!pending_)
-            idle_.notify_all();
+        busy = false;
+        if (!pending)
+            idle.notify_all();
     }
+    finished = true;
+    idle.notify_all();
 }
 
-AlsaSoundService::Outcome AlsaSoundService::Play(const QByteArray& image, uint64_t generation)
+Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
 {
     const std::optional<WaveFormat> wave = ParseWavePcm(image);
     if (!wave || wave->dataSize == 0)
         return Outcome::Finished;
 
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, device_.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    if (snd_pcm_open(&pcm, device.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return Outcome::Finished;  // no output device: silence
     const snd_pcm_format_t format = wave->bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
     if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(wave->channels),
@@ -125,7 +166,7 @@ AlsaSoundService::Outcome AlsaSoundService::Play(const QByteArray& image, uint64
     snd_pcm_uframes_t left = snd_pcm_uframes_t(wave->dataSize / frameBytes);
     Outcome outcome = Outcome::Finished;
     while (left > 0) {
-        if (Interrupted(generation)) {
+        if (Interrupted(of)) {
             outcome = Outcome::Interrupted;
             break;
         }
@@ -145,7 +186,7 @@ AlsaSoundService::Outcome AlsaSoundService::Play(const QByteArray& image, uint64
     if (outcome == Outcome::Finished) {
         // Let the queued frames play out, still listening for the next request.
         while (snd_pcm_drain(pcm) == -EAGAIN) {
-            if (Interrupted(generation)) {
+            if (Interrupted(of)) {
                 outcome = Outcome::Interrupted;
                 break;
             }
@@ -160,54 +201,58 @@ AlsaSoundService::Outcome AlsaSoundService::Play(const QByteArray& image, uint64
 
 // --- mixer line ----------------------------------------------------------------
 
-AlsaMixerLine::AlsaMixerLine(QByteArray card) : card_(std::move(card))
+struct AlsaMixerLine::Shared : WorkerState {
+    QByteArray card;
+    std::optional<std::pair<quint16, quint16>> pending;  // the latest request wins
+
+    void Run();
+    void Apply(quint16 left, quint16 right);
+};
+
+AlsaMixerLine::AlsaMixerLine(QByteArray card) : shared_(std::make_shared<Shared>())
 {
     SilenceAlsaErrors();
-    worker_ = std::thread([this] { Run(); });
+    shared_->card = std::move(card);
+    worker_ = std::thread([shared = shared_] { shared->Run(); });
 }
 
-AlsaMixerLine::~AlsaMixerLine()
-{
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+AlsaMixerLine::~AlsaMixerLine() { EndWorker(*shared_, worker_); }
 
 void AlsaMixerLine::SetVolume(quint16 left, quint16 right)
 {
     {
-        std::lock_guard lock(mutex_);
-        pending_ = std::make_pair(left, right);
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending = std::make_pair(left, right);
     }
-    wake_.notify_all();
+    shared_->wake.notify_all();
 }
 
 bool AlsaMixerLine::WaitUntilIdle(int timeoutMs)
 {
-    std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !busy_ && !pending_; });
+    std::unique_lock lock(shared_->mutex);
+    return shared_->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [this] { return !shared_->busy && !shared_->pending; });
 }
 
-void AlsaMixerLine::Run()
+void AlsaMixerLine::Shared::Run()
 {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || pending_; });
-        if (quit_)
-            return;
-        const auto [left, right] = *pending_;
-        pending_.reset();
-        busy_ = true;
+        wake.wait(lock, [this] { return quit || pending; });
+        if (quit)
+            break;
+        const auto [left, right] = *pending;
+        pending.reset();
+        busy = true;
         lock.unlock();
         Apply(left, right);
         lock.lock();
-        busy_ = false;
-        if (!pending_)
-            idle_.notify_all();
+        busy = false;
+        if (!pending)
+            idle.notify_all();
     }
+    finished = true;
+    idle.notify_all();
 }
 
 namespace {
@@ -217,13 +262,13 @@ long Scaled(quint16 value, long min, long max)
 }
 }  // namespace
 
-void AlsaMixerLine::Apply(quint16 left, quint16 right)
+void AlsaMixerLine::Shared::Apply(quint16 left, quint16 right)
 {
     // Opened for each change: a card that comes or goes between changes is found.
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)
         return;
-    if (snd_mixer_attach(mixer, card_.constData()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
+    if (snd_mixer_attach(mixer, card.constData()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
         snd_mixer_load(mixer) < 0) {
         snd_mixer_close(mixer);
         return;

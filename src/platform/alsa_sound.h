@@ -1,14 +1,12 @@
 #pragma once
 // The sound service and the mixer line on ALSA. Each adapter works on a thread of its
 // own, so the interface thread never waits on the sound device: a request is handed
-// over and the call returns.
+// over and the call returns. A worker stuck in the device at the end is left behind
+// rather than waited for; it owns what it still uses.
 #include <QByteArray>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <thread>
-#include <utility>
 
 #include "platform/sound_service.h"
 
@@ -28,20 +26,10 @@ public:
     // Waits until the last request has played out or been dropped; for tests.
     bool WaitUntilIdle(int timeoutMs);
 
-private:
-    enum class Outcome { Finished, Interrupted };
-    void Run();
-    Outcome Play(const QByteArray& image, uint64_t generation);
-    bool Interrupted(uint64_t generation);
+    struct Shared;
 
-    const QByteArray device_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::optional<QByteArray> pending_;
-    uint64_t generation_ = 0;
-    bool busy_ = false;
-    bool quit_ = false;
+private:
+    std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };
 
@@ -53,17 +41,10 @@ public:
     void SetVolume(quint16 left, quint16 right) override;
     bool WaitUntilIdle(int timeoutMs);
 
-private:
-    void Run();
-    void Apply(quint16 left, quint16 right);
+    struct Shared;
 
-    const QByteArray card_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::optional<std::pair<quint16, quint16>> pending_;  // the latest request wins
-    bool busy_ = false;
-    bool quit_ = false;
+private:
+    std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };
 

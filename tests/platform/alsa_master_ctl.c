@@ -121,4 +121,9 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tarquell_master)
     *handlep = m->ext.handle;
     return 0;
 }
+/* The symbol macro brings its own semicolon. */
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wextra-semi"
+#endif
+#pragma GCC diagnostic ignored "-Wpedantic"
 SND_CTL_PLUGIN_SYMBOL(tarquell_master)
