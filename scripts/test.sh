@@ -13,7 +13,7 @@ echo "== normal build"
 
 echo "== benchmarks (smoke run)"
 for bench in "$root"/build/bench/bench_*; do
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   "$bench" --benchmark_min_time=0.05 >/dev/null
 done
 
@@ -24,7 +24,7 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_T
 
 echo "== fuzzing (bounded)"
 for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name="$(basename "$fuzzer")"
   corpus="$root/build-asan/fuzz/corpus-$name"
   mkdir -p "$corpus"
