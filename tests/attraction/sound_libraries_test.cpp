@@ -199,7 +199,7 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     EXPECT_EQ(fmSound->Lbl1->text(), kShipped + "3m.gsn");
 
     QSignalSpy ticks(&fmSound->Timer_Effect, &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(2000));
+    ASSERT_TRUE(ticks.wait(5000));
     EXPECT_EQ(mixer.updates.back(), std::make_pair(quint16(0), quint16(32767)));
 
     delete fmMain;

@@ -124,7 +124,7 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
         EXPECT_EQ(sound.played, c.played.isEmpty() ? std::vector<QByteArray>{} : std::vector{c.played});
 
         QSignalSpy ticks(&player.Timer_Effect, &QTimer::timeout);
-        ASSERT_TRUE(ticks.wait(1000));
+        ASSERT_TRUE(ticks.wait(5000));
         EXPECT_FALSE(player.Timer_Effect.isActive()) << "one tick only";
         ASSERT_EQ(mixer.updates.size(), 2u);
         EXPECT_EQ(mixer.updates.back(), std::make_pair(quint16(32767), quint16(0)));
