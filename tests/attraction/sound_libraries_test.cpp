@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,6 +202,48 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     QSignalSpy ticks(&fmSound->Timer_Effect, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(5000));
     EXPECT_EQ(mixer.updates.back(), std::make_pair(quint16(0), quint16(32767)));
+
+    delete fmMain;
+    delete fmSound;
+    delete fmGhost;
+    fmMain = nullptr;
+    fmSound = nullptr;
+    fmGhost = nullptr;
+    OverrideProgramFolder(QString());
+}
+
+TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
+{
+    OverrideProgramFolder(kBuild);
+    SoundRecorder sound;
+    MixerRecorder mixer;
+    // Wait 300; ghost 2, long sound, wave 0, both channels; the random regime draws 0.
+    ScriptedRandom random({0, 0, 0, 0, 0, 0});
+    fmGhost = new TfmGhost;
+    fmSound = new TfmSound;
+    fmMain = new TfmMain;
+    fmSound->SetActiveGhost(fmGhost);
+    // The ghost settings window's hour fields, found by their names.
+    QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
+    QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));
+    if (!from) {
+        from = new QLineEdit(fmGhost);
+        from->setObjectName(QStringLiteral("Edit_Regime_Dop_1"));
+    }
+    if (!to) {
+        to = new QLineEdit(fmGhost);
+        to->setObjectName(QStringLiteral("Edit_Regime_Dop_1a"));
+    }
+    from->setText(QStringLiteral("07"));
+    to->setText(QStringLiteral("09"));
+    fmGhost->Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
+
+    for (int tick = 1; tick <= 300; ++tick)
+        fmMain->Timer_GhostTimer();
+    EXPECT_EQ(fmGhost->ActiveGhost, 2);
+    EXPECT_EQ((std::pair{from->text(), to->text()}), (std::pair{QStringLiteral("??"), QStringLiteral("??")}));
+    EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
+    EXPECT_EQ(random.calls.back(), "R2");
 
     delete fmMain;
     delete fmSound;
