@@ -213,8 +213,20 @@ unsigned Hash(const uint8_t* p) { return ((unsigned(p[0]) << 8) ^ (unsigned(p[1]
 
 QByteArray EncodePiece(const uint8_t* piece, int size)
 {
+    // Hash chains find the longest of several earlier matches. Copies shorter than
+    // kMinUsefulCopy save almost nothing in sound data and cost the decoder an item each.
+    constexpr int kChainDepth = 8;
+    constexpr int kMinUsefulCopy = 4;
     BlockWriter writer(size + size / 8 + 8);
-    std::vector<int> recent(4096, -1);
+    std::vector<int> head(4096, -1);
+    std::vector<int> previous(size_t(size), -1);
+    auto insert = [&](int at) {
+        if (at + kMinCopy > size)
+            return;
+        const unsigned h = Hash(piece + at);
+        previous[size_t(at)] = head[h];
+        head[h] = at;
+    };
     int i = 0;
     while (i < size) {
         int run = 1;
@@ -222,29 +234,37 @@ QByteArray EncodePiece(const uint8_t* piece, int size)
             ++run;
         if (run >= kMinRun) {
             writer.Run(piece[i], run);
+            for (int k = 0; k < run; ++k)
+                insert(i + k);
             i += run;
             continue;
         }
         int best = 0;
         int distance = 0;
         if (i + kMinCopy <= size) {
-            const unsigned h = Hash(piece + i);
-            const int candidate = recent[h];
-            recent[h] = i;
-            if (candidate >= 0 && i - candidate <= kMaxDistance) {
-                const int limit = std::min(kMaxCopy, size - i);
-                while (best < limit && piece[candidate + best] == piece[i + best])
-                    ++best;
-                distance = i - candidate;
+            const int limit = std::min(kMaxCopy, size - i);
+            int candidate = head[Hash(piece + i)];
+            for (int depth = 0; depth < kChainDepth && candidate >= 0 && i - candidate <= kMaxDistance; ++depth) {
+                int length = 0;
+                while (length < limit && piece[candidate + length] == piece[i + length])
+                    ++length;
+                if (length > best) {
+                    best = length;
+                    distance = i - candidate;
+                    if (best == limit)
+                        break;
+                }
+                candidate = previous[size_t(candidate)];
             }
         }
-        if (best >= kMinCopy) {
+        if (best >= kMinUsefulCopy) {
             writer.Copy(distance, best);
-            for (int k = 1; k < best && i + k + kMinCopy <= size; ++k)
-                recent[Hash(piece + i + k)] = i + k;
+            for (int k = 0; k < best; ++k)
+                insert(i + k);
             i += best;
         } else {
             writer.Literal(piece[i]);
+            insert(i);
             ++i;
         }
     }
