@@ -1,0 +1,16 @@
+#pragma once
+// Plain TCP helpers for talking to the program's listeners byte for byte on 127.0.0.1.
+#include <string>
+
+// Connects, sends `request`, reads until the server closes; the whole answer, or
+// empty when the connection failed. Gives up after a few seconds of silence.
+std::string RawExchange(int port, const std::string& request);
+
+// The status code of an HTTP answer; 0 when there is none.
+int StatusOf(const std::string& answer);
+
+// A connected socket that sends nothing (an idle client); -1 on failure.
+int ConnectIdle(int port);
+
+// A port nothing listens on right now.
+int FreePort();
