@@ -1,0 +1,50 @@
+#pragma once
+// The web access window's 100-ms cursor polling: which of its four image buttons lies
+// under the cursor and which picture each then shows. Plain data in, plain data out.
+#include <QPoint>
+#include <QRect>
+
+namespace WebHover {
+// BitmapList_Yellow: the close button in English and Russian, idle / hovered / pressed.
+inline constexpr int kCloseEnglish = 6;
+inline constexpr int kCloseRussian = 21;
+// BitmapList_Btn.
+inline constexpr int kIpUpIdle = 8, kIpUpHovered = 9;
+inline constexpr int kIpDownIdle = 10, kIpDownHovered = 11;
+inline constexpr int kConnectPressed = 20, kConnectHovered = 21, kConnectStopped = 22;
+// The light's colour while the listener is stopped (0x00BBGGRR).
+inline constexpr quint32 kStoppedColour = 0xC08000;
+inline constexpr quint32 kRunningColour = 0x0000FF;
+}  // namespace WebHover
+
+struct WebHoverInput {
+    QPoint cursor;
+    QPoint window;  // the window's top-left corner on the screen
+    bool windowVisible = false;
+    QRect closeBox;    // in the window
+    QPoint ipPanel;    // Panel_IP's place in the window (GB_1 plus the panel)
+    QRect ipUpBox;     // in Panel_IP
+    QRect ipDownBox;
+    QPoint group;      // GB_1's place in the window
+    QRect connectBox;  // in GB_1
+    qint32 languare = 0;
+    bool closePressed = false;
+    bool connectPressed = false;
+    quint32 indicatorColour = WebHover::kStoppedColour;  // Indicator_Web's brush
+    // The pictures shown before the tick.
+    int closeImage = -1;
+    int connectImage = -1;
+};
+
+struct WebHoverLooks {
+    bool closeHover = false;
+    bool ipUpHover = false;
+    bool ipDownHover = false;
+    bool connectHover = false;
+    int closeImage = -1;  // unchanged for a language other than 0 and 1
+    int ipUpImage = WebHover::kIpUpIdle;
+    int ipDownImage = WebHover::kIpDownIdle;
+    int connectImage = -1;  // unchanged while the listener runs and the cursor is away
+};
+
+WebHoverLooks WebHoverTick(const WebHoverInput& in);
