@@ -104,6 +104,8 @@ void TfmWebServer::SetBitmapLists(const TBitmapList* yellow, const TBitmapList* 
 
 void TfmWebServer::FormCreate()
 {
+    if (fmMain)
+        SetBitmapLists(&fmMain->BitmapList_Yellow, &fmMain->BitmapList_Btn);
     ApplySettings(LoadWebSettings());
     WebRunning = false;
     FillAddressList();
