@@ -137,8 +137,8 @@ TEST(HttpListener, StopsPromptlyWithIdleConnectionsAndStartsAgainOnAnotherPort)
 {
     HttpListener listener;
     const auto ok = [](const HttpRequest&) { return HttpReply{}; };
-    const int oldPort = FreePort();
-    ASSERT_TRUE(listener.Start(oldPort, ok));
+    ASSERT_TRUE(listener.Start(0, ok));
+    const int oldPort = listener.Port();
 
     // More idle clients than there are workers: they hold every worker and queue up.
     std::vector<int> idle;
@@ -153,8 +153,9 @@ TEST(HttpListener, StopsPromptlyWithIdleConnectionsAndStartsAgainOnAnotherPort)
         ::close(sock);
     }
 
-    const int newPort = FreePort();
-    ASSERT_TRUE(listener.Start(newPort, ok));
+    ASSERT_TRUE(listener.Start(0, ok));
+    const int newPort = listener.Port();
+    ASSERT_NE(newPort, oldPort);
     EXPECT_EQ(StatusOf(RawExchange(newPort, "GET / HTTP/1.1\r\n\r\n")), 200);
     EXPECT_EQ(RawExchange(oldPort, "GET / HTTP/1.1\r\n\r\n"), "");
 
