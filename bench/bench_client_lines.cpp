@@ -33,7 +33,8 @@ struct Peer {
     qint64 lines = 0;
 };
 
-// The baseline: echoes the complete lines of every arrival to their sender.
+// The baseline: echoes every line to its sender, one write per line, sent when the
+// event loop gets to it (Qt's own buffering).
 struct EchoServer {
     EchoServer()
     {
@@ -42,10 +43,12 @@ struct EchoServer {
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(s, &QTcpSocket::readyRead, s, [s, buffer] {
                     *buffer += s->readAll();
-                    const qsizetype end = buffer->lastIndexOf('\n') + 1;
-                    s->write(buffer->left(end));
-                    s->flush();
-                    buffer->remove(0, end);
+                    qsizetype start = 0, lf;
+                    while ((lf = buffer->indexOf('\n', start)) >= 0) {
+                        s->write(buffer->constData() + start, lf + 1 - start);
+                        start = lf + 1;
+                    }
+                    buffer->remove(0, start);
                 });
             }
         });
