@@ -41,6 +41,21 @@ protected:
         probe.listen(QHostAddress::Any, 0);
         return probe.serverPort();
     }
+    // Starts the server from the window on a free port; another test may take a probed
+    // port first, so it tries a few.
+    int StartOnFreePort()
+    {
+        window->Show();
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const int port = FreePort();
+            window->Edit_ServerPort->setText(QString::number(port));
+            window->Sb_Socket_ReConnectClick();
+            if (window->Indicator_Net->BrushColor() == 255u)
+                return port;
+        }
+        ADD_FAILURE() << "no free port";
+        return 0;
+    }
     // Moves the cursor over a control (or far away) and lets the hover timer run once.
     void HoverAt(QWidget* control)
     {
@@ -136,9 +151,7 @@ TEST_F(NetWindow, StartStopAndAPortInUse)
     EXPECT_EQ(window->Lbl9->x(), 228);
     EXPECT_TRUE(errors.messages.isEmpty());
 
-    const int port = FreePort();
-    window->Edit_ServerPort->setText(QString::number(port));
-    window->Sb_Socket_ConnectClick();
+    const int port = StartOnFreePort();
     ASSERT_EQ(window->Indicator_Net->BrushColor(), 255u);
     EXPECT_EQ(window->Lbl9->text(), QStringLiteral("Стоп"));
     EXPECT_EQ(window->Lbl9->x(), 222);
@@ -178,8 +191,7 @@ TEST_F(NetWindow, CloseCheckedClosesTheTickedNamesInAnyCase)
 {
     window->Users.AddUser("client_x");
     window->Users.ApplyProps(3, "p", {});
-    const int port = FreePort();
-    ShowAndStartOn(port);
+    const int port = StartOnFreePort();
     LineClient a(QStringLiteral("127.0.0.2")), b(QStringLiteral("127.0.0.3"));
     ASSERT_TRUE(a.Connect(quint16(port)));
     ASSERT_TRUE(b.Connect(quint16(port)));
