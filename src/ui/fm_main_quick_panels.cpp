@@ -35,14 +35,6 @@ void StepRow(TfmMain* window, const QuickPanelHandler& handler)
 
 void TfmMain::BuildQuickPanels()
 {
-    // The panels of ghosts 5..8 start where the stored layout has them.
-    const int plainLefts[] = {192, 382, 572, 762};
-    QWidget** plain[] = {&Panel_Ghost_5, &Panel_Ghost_6, &Panel_Ghost_7, &Panel_Ghost_8};
-    for (int i = 0; i < 4; ++i) {
-        *plain[i] = new QWidget(this);
-        (*plain[i])->setObjectName(QStringLiteral("Panel_Ghost_%1").arg(i + 5));
-        (*plain[i])->move(plainLefts[i], 850);
-    }
     QWidget* panels[] = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4,
                          Panel_Ghost_5, Panel_Ghost_6, Panel_Ghost_7, Panel_Ghost_8};
     for (int n = 1; n <= kGhostCount; ++n)

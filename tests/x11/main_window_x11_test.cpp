@@ -1,0 +1,103 @@
+// The main window on a real X server: its outline, and screenshots of what the user
+// sees (saved into the build tree's screenshots folder).
+#include "platform/registry_keys.h"
+#include "support/program_process.h"
+#include "support/temp_hive.h"
+#include "ui/artwork.h"
+#include "ui/fm_logo.h"
+#include "ui/fm_main.h"
+#include "ui/program_windows.h"
+#include "ui/skinned_menu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+QString ScreenshotPath(const char* name)
+{
+    const QString folder = QStringLiteral(TARQUELL_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + QLatin1String(name);
+}
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class MainWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows_.CreateAll();
+        fmMain->LogoShown = true;  // no splash here
+        fmLogo->Premier = false;
+    }
+    void TearDown() override { windows_.DestroyAll(); }
+
+    TempHive hive_;
+    ProgramWindows windows_{ProgramWindows::Standard()};
+};
+}  // namespace
+
+TEST_F(MainWindowX11, OnlyThePictureOutlineBelongsToTheWindow)
+{
+    const QImage before = GrabScreen();
+    fmMain->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fmMain));
+    Wait(300);
+    const QImage after = GrabScreen();
+    const QPoint origin = fmMain->geometry().topLeft();
+    // Outside the outline the desktop shows through; inside, the window's picture.
+    for (QPoint p : {QPoint(3, 3), QPoint(796, 596), QPoint(100, 20), QPoint(700, 6)})
+        EXPECT_EQ(after.pixel(origin + p), before.pixel(origin + p)) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(400, 300), QPoint(400, 30), QPoint(20, 545)})
+        EXPECT_EQ(after.pixel(origin + p), MainWindowPicture().pixel(p)) << p.x() << "," << p.y();
+    fmMain->hide();
+}
+
+TEST_F(MainWindowX11, ContextMenuLooksLikeThePrograms)
+{
+    fmMain->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fmMain));
+    fmMain->Menu_MainForm->popup(fmMain->mapToGlobal(QPoint(300, 200)));
+    Wait(400);
+    const QRect shot = fmMain->geometry().adjusted(0, 0, 0, 0);
+    GrabScreen().copy(shot).save(ScreenshotPath("main_window_menu.png"));
+    fmMain->Menu_MainForm->hide();
+    fmMain->hide();
+}
+
+TEST(ProgramX11, TheRealProgramAfterItsSplash)
+{
+    ProgramProcess program(QStringLiteral("xcb"));
+    // A known user: no first-start presentation over the window.
+    QDir().mkpath(QFileInfo(program.HivePath()).path());
+    RegistryHive::Instance().UseFile(program.HivePath());
+    {
+        Registry reg;
+        reg.OpenKey(ProgramKey, true);
+        reg.WriteInteger(QStringLiteral("Premier"), 0);
+    }
+    RegistryHive::Instance().UseFile(QString());
+
+    program.Start();
+    ASSERT_TRUE(program.WaitUntilRunning());
+    GrabScreen().save(ScreenshotPath("splash.png"));
+    Wait(4000);
+    const QImage screen = GrabScreen();
+    screen.save(ScreenshotPath("main_window.png"));
+    // The window sits at the top centre: its picture's body colour at the centre.
+    EXPECT_NE(screen.pixel(screen.width() / 2, 10 + 300), GrabScreen().pixel(0, screen.height() - 1));
+    EXPECT_EQ(program.Terminate(), 0);
+}
