@@ -58,6 +58,13 @@ QFont Verdana(int pixelSize, bool bold = false)
     return font;
 }
 
+// The sound window's player.
+class PlayerSystemSounds : public SystemSounds {
+public:
+    void LoadSystemLibrary() override { fmSound->LoadSystemLibrary(); }
+    void PlaySystemSound(qint32 index) override { fmSound->PlaySystemSound(index); }
+};
+
 void SetTextColour(QWidget* label, quint32 bgr)
 {
     QPalette palette = label->palette();
@@ -332,8 +339,13 @@ void TfmMain::FormShow()
                          &TfmMain::ShowGhostVolume})
         for (int n = 1; n <= 8; ++n)
             (this->*refresh)(n);
-    if (Sounds)
-        Sounds->LoadSystemLibrary();
+    SystemSoundPlayer().LoadSystemLibrary();
+}
+
+SystemSounds& TfmMain::SystemSoundPlayer()
+{
+    static PlayerSystemSounds player;
+    return Sounds ? *Sounds : player;
 }
 
 void TfmMain::PlaceAtTopCentre()
@@ -429,8 +441,7 @@ void TfmMain::Sb_SettingClick() { Panel_Setting->setVisible(!Panel_Setting->isVi
 
 void TfmMain::PlayTestSound(qint32 index)
 {
-    if (Sounds)
-        Sounds->PlaySystemSound(index);
+    SystemSoundPlayer().PlaySystemSound(index);
 }
 
 void TfmMain::Lbl_Test_Ghost_1Click() { PlayTestSound(0); }

@@ -95,8 +95,9 @@ public:
     qint32 GhostEventAt = 0;
     int StartFaceIndex = 0;  // the Start face last chosen from BitmapList_Yellow
 
-    // The sound player's system sounds; tests put their own in.
+    // Where the system sounds play: the sound window's player unless set otherwise.
     SystemSounds* Sounds = nullptr;
+    SystemSounds& SystemSoundPlayer();
 
     // Window buttons (BitmapList_Btn).
     TImageControl* Sb_Close = nullptr;

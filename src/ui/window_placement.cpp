@@ -4,11 +4,28 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+int& DesktopWidthOverride()
+{
+    static int width = 0;
+    return width;
+}
+}  // namespace
+
+int VirtualDesktopWidth()
+{
+    if (DesktopWidthOverride() > 0)
+        return DesktopWidthOverride();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry().width() : 0;
+}
+
+void OverrideVirtualDesktopWidth(int width) { DesktopWidthOverride() = width; }
+
 int CentredLeft(int windowWidth)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopWidth = screen ? screen->virtualGeometry().width() : windowWidth;
-    return CentredLeft(desktopWidth, windowWidth);
+    const int desktopWidth = VirtualDesktopWidth();
+    return CentredLeft(desktopWidth > 0 ? desktopWidth : windowWidth, windowWidth);
 }
 
 void PlaceAsChildWindow(QWidget* window, const QWidget* mainWindow)

@@ -5,6 +5,10 @@ inline int CentredLeft(int desktopWidth, int windowWidth) { return (desktopWidth
 // The same against the current virtual desktop.
 int CentredLeft(int windowWidth);
 
+// The width of the whole virtual desktop (all monitors). Tests may set their own.
+int VirtualDesktopWidth();
+void OverrideVirtualDesktopWidth(int width);  // 0: the real one again
+
 class QWidget;
 
 // The child windows (ghost settings, web access, program settings) sit at the main
