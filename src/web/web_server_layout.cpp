@@ -144,6 +144,14 @@ void TfmWebServer::BuildControls()
     Sb_Web_Connect = MakeImage(GB_1, "Sb_Web_Connect", {316, 334, 40, 40}, 22, true);
     Img_09 = MakeImage(GB_1, "Img_09", {311, 334, 6, 40}, 18, true);
     Img_12 = MakeImage(GB_1, "Img_12", {356, 334, 5, 40}, 19, true);
+    // The shared button list has no pictures at these indices, so the button and its
+    // side pieces show their background: filled, so the user can see where to click.
+    for (TImageControl* piece : {Sb_Web_Connect, Img_09, Img_12}) {
+        piece->setAutoFillBackground(true);
+        QPalette look = piece->palette();
+        look.setColor(QPalette::Window, ColorFromBgr(kRoleLabelColour));
+        piece->setPalette(look);
+    }
 
     Lbl_User_Dostup_2 = MakeLabel(GB_2, "Lbl_User_Dostup_2", {12, 20, 170, 18}, 13, kRoleLabelColour);
     Lbl_Admin_Dostup_2 = MakeLabel(GB_2, "Lbl_Admin_Dostup_2", {191, 20, 170, 18}, 13, kRoleLabelColour);
