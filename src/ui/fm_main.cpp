@@ -63,6 +63,7 @@ class PlayerSystemSounds : public SystemSounds {
 public:
     void LoadSystemLibrary() override { fmSound->LoadSystemLibrary(); }
     void PlaySystemSound(qint32 index) override { fmSound->PlaySystemSound(index); }
+    int SystemWaveCount() const override { return fmSound->WaveList_Ghost.Count(); }
 };
 
 void SetTextColour(QWidget* label, quint32 bgr)

@@ -1,6 +1,5 @@
 // The main window's living parts: the layout at every show, the 100-ms hover polling and
 // the first-start presentation, on the controls the window carries by name.
-#include "attraction/fm_sound.h"
 #include "platform/cursor.h"
 #include "platform/guard.h"
 #include "ui/fm_help.h"
@@ -10,6 +9,7 @@
 #include "ui/main_hover.h"
 #include "ui/presentation_stage.h"
 #include "ui/start_face.h"
+#include "ui/system_sounds.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -94,12 +94,12 @@ void TfmMain::MainHoverTick()
 }
 
 namespace {
-// The presentation's sounds come from the system library in the sound player.
+// The presentation's sounds come from the system library of the window's sound player.
 MainPresentationStage StageOf(const MainControls& c)
 {
     return MainPresentationStage(
-        c, [] { return fmSound ? fmSound->WaveList_Ghost.Count() : 0; },
-        [](int wave) { fmSound->PlaySystemSound(wave); });
+        c, [] { return fmMain->SystemSoundPlayer().SystemWaveCount(); },
+        [](int wave) { fmMain->SystemSoundPlayer().PlaySystemSound(wave); });
 }
 }  // namespace
 

@@ -8,4 +8,6 @@ public:
     virtual ~SystemSounds() = default;
     virtual void LoadSystemLibrary() = 0;
     virtual void PlaySystemSound(qint32 index) = 0;
+    // How many waves the loaded library holds (the presentation plays only those).
+    virtual int SystemWaveCount() const = 0;
 };

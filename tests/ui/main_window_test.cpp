@@ -39,6 +39,7 @@ class SoundRecorder : public SystemSounds {
 public:
     void LoadSystemLibrary() override { log << QStringLiteral("load"); }
     void PlaySystemSound(qint32 index) override { log << QStringLiteral("play %1").arg(index); }
+    int SystemWaveCount() const override { return 4; }
     QStringList log;
 };
 
