@@ -1,6 +1,7 @@
 // The main window's quick-settings panels: their labels, the arrows' click handlers and
 // the row refreshes, all through the one parameterised piece in quick_panels.h.
 #include "platform/guard.h"
+#include "ui/click_label.h"
 #include "ui/fm_ghost.h"
 #include "ui/fm_help.h"
 #include "ui/fm_main.h"
@@ -42,6 +43,12 @@ void TfmMain::BuildQuickPanels()
     BindQuickPanelArrows(this, [this](const QuickPanelHandler& handler) {
         Guarded([&] { StepRow(this, handler); });
     });
+    void (TfmMain::*const tests[])() = {&TfmMain::Lbl_Test_Ghost_1Click, &TfmMain::Lbl_Test_Ghost_2Click,
+                                        &TfmMain::Lbl_Test_Ghost_3Click, &TfmMain::Lbl_Test_Ghost_4Click};
+    for (int n = 1; n <= 4; ++n) {
+        auto* test = findChild<TClickLabel*>(QStringLiteral("Lbl_Test_Ghost_%1").arg(n));
+        connect(test, &TClickLabel::clicked, this, [this, click = tests[n - 1]] { Guarded([&] { (this->*click)(); }); });
+    }
 }
 
 void TfmMain::ShowGhostSpecial(int n) { RefreshRow(this, n, GhostSetting::Special); }

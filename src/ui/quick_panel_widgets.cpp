@@ -1,11 +1,9 @@
 #include "ui/quick_panel_widgets.h"
 
+#include "ui/click_label.h"
 #include "ui/shape.h"
 
-#include <QEvent>
-#include <QHash>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainterPath>
 #include <QRegion>
 
@@ -23,10 +21,11 @@ QFont PixelFont(const char* family, int pixels, bool bold = false)
     return font;
 }
 
-QLabel* AddLabel(QWidget* panel, const QString& name, QPoint at, const QFont& font, quint32 colour,
-                 const QString& text = QString())
+template <class Label = QLabel>
+Label* AddLabel(QWidget* panel, const QString& name, QPoint at, const QFont& font, quint32 colour,
+                const QString& text = QString())
 {
-    auto* label = new QLabel(text, panel);
+    auto* label = new Label(text, panel);
     label->setObjectName(name);
     label->setFont(font);
     label->move(at);
@@ -42,36 +41,6 @@ void FillPanel(QWidget* panel, quint32 bgr)
     panel->setPalette(palette);
     panel->setAutoFillBackground(true);
 }
-
-// Watches the arrow labels for left clicks and hands on the arrow's handler.
-class ArrowClickFilter : public QObject {
-public:
-    ArrowClickFilter(QObject* parent, std::function<void(const QuickPanelHandler&)> click)
-        : QObject(parent), click_(std::move(click))
-    {
-    }
-    void Watch(QLabel* label, const QuickPanelHandler& handler)
-    {
-        handlers_.insert(label, &handler);
-        label->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* label = static_cast<QLabel*>(watched);
-        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))
-            click_(*handlers_.value(watched));
-        return false;
-    }
-
-private:
-    std::function<void(const QuickPanelHandler&)> click_;
-    QHash<QObject*, const QuickPanelHandler*> handlers_;
-};
 
 }  // namespace
 
@@ -94,6 +63,8 @@ quint32 LabelColour(const QLabel* label)
 void BuildQuickPanel(QWidget* panel, int ghost)
 {
     const bool overPicture = ghost <= 4;
+    // A press on a panel belongs to the panel: it does not drag the window.
+    panel->setAttribute(Qt::WA_NoMousePropagation);
     if (overPicture) {
         FillPanel(panel, kPanelColour);
         QPainterPath outline;
@@ -120,8 +91,8 @@ void BuildQuickPanel(QWidget* panel, int ghost)
     for (GhostSetting setting : kGhostSettings) {
         const int up = overPicture ? 104 : ghost == 8 && setting == GhostSetting::Special ? 128 : 136;
         QLabel* arrows[] = {
-            AddLabel(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text, "<"),
-            AddLabel(panel, QuickPanelLabelName(ghost, setting, "Up"), {up, row}, arrowFont, text, ">"),
+            AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text, "<"),
+            AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Up"), {up, row}, arrowFont, text, ">"),
         };
         if (overPicture)
             for (QLabel* arrow : arrows)
@@ -130,18 +101,18 @@ void BuildQuickPanel(QWidget* panel, int ghost)
         row += 16;
     }
     if (overPicture)
-        AddLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost), {86, 104}, PixelFont("Verdana", 11), kRowText)
+        AddLabel<TClickLabel>(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost), {86, 104},
+                              PixelFont("Verdana", 11), kRowText)
             ->resize(32, 14);
 }
 
 void BindQuickPanelArrows(QWidget* window, std::function<void(const QuickPanelHandler&)> click)
 {
-    auto* filter = new ArrowClickFilter(window, std::move(click));
     for (const QuickPanelHandler& handler : QuickPanelHandlers()) {
         QString label = QString::fromLatin1(handler.name);
         label.chop(int(qstrlen("Click")));
-        if (auto* arrow = window->findChild<QLabel*>(label))
-            filter->Watch(arrow, handler);
+        if (auto* arrow = window->findChild<TClickLabel*>(label))
+            QObject::connect(arrow, &TClickLabel::clicked, window, [click, &handler] { click(handler); });
     }
 }
 

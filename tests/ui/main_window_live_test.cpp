@@ -94,6 +94,8 @@ TEST_F(MainWindowLive, HoveringAGhostOpensItsPanelWhoseArrowsStepTheRoster)
     HoverAt({226 + 8 + 1, 153 + 28});  // the panel's first arrow, inside the picture's box
     EXPECT_TRUE(fmMain->Panel_Ghost_2->isVisible());
     EXPECT_EQ(LabelColour(Label("Lbl_Ghost_2_Special_Down")), 0x0000FFu);
+    QTest::mouseClick(Label("Lbl_Test_Ghost_2"), Qt::LeftButton);  // plays system sound 1
+    EXPECT_EQ(sounds_.played, QList<int>{1});
     HoverAt({225, 200});
     EXPECT_FALSE(fmMain->Panel_Ghost_2->isVisible());
     EXPECT_EQ(errors_.messages, QStringList());

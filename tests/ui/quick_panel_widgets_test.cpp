@@ -3,11 +3,21 @@
 #include "ui/text_table.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the mouse presses that reach the window itself (they would drag it).
+class PressRecorder : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
 
 // A window with the eight quick panels, their arrows bound to the rows of a roster.
 struct PanelWindow {
@@ -32,7 +42,7 @@ struct PanelWindow {
     }
     QLabel* Label(const QString& name) { return window.findChild<QLabel*>(name); }
 
-    QWidget window;
+    PressRecorder window;
     GhostRoster roster;
     TextTable texts;
     QuickPanelLabels labels;
@@ -97,4 +107,17 @@ TEST(QuickPanelWidgets, LeftClickOnAnArrowStepsItsGhostsRow)
     QTest::mouseClick(w.Label("Lbl_Ghost_3_Special_Up"), Qt::LeftButton);
     EXPECT_EQ(w.pictures[3], 21);
     EXPECT_EQ(w.roster.Ghosts[1], GhostRoster::DefaultRecord(1));
+}
+
+TEST(QuickPanelWidgets, PressesOnAPanelDoNotReachTheWindow)
+{
+    PanelWindow w;
+    QWidget* panel = w.window.findChild<QWidget*>("Panel_Ghost_2");
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(60, 100));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(60, 100));
+    QTest::mouseClick(w.Label("Lbl_Ghost_2_Nrav_Up"), Qt::LeftButton);
+    QTest::mouseClick(w.Label("Lbl_Ghost_7_Nrav_Nastr"), Qt::LeftButton);
+    EXPECT_EQ(w.window.presses, 0);
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, QPoint(790, 230));
+    EXPECT_EQ(w.window.presses, 1);
 }
