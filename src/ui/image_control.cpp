@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TImageControl::TImageControl(QWidget* parent, const TBitmapList* list, int index) : QWidget(parent), list_(list)
 {
     SetImageIndex(index);
@@ -42,7 +44,18 @@ void TImageControl::mousePressEvent(QMouseEvent* event)
 void TImageControl::mouseReleaseEvent(QMouseEvent* event)
 {
     emit mouseUp(event->button());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick && rect().contains(event->position().toPoint()))
         emit clicked();
+    event->accept();
+}
+
+void TImageControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button());
+    if (event->button() == Qt::LeftButton) {
+        releaseEndsDoubleClick_ = true;
+        emit doubleClicked();
+    }
     event->accept();
 }

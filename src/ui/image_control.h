@@ -2,6 +2,7 @@
 // An image control: draws picture n of a bitmap list. Setting the index it already
 // shows, or a negative index, changes nothing; an index past the end of the list shows
 // no picture, only the control's background. Reports left-button presses and clicks.
+// The second press of a double click reports a double click, not a second click.
 #include <QWidget>
 
 class TBitmapList;
@@ -18,6 +19,7 @@ public:
 
 signals:
     void clicked();
+    void doubleClicked();
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
 
@@ -25,8 +27,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     const TBitmapList* list_;
     int index_ = -1;
+    bool releaseEndsDoubleClick_ = false;
 };
