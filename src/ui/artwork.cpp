@@ -109,6 +109,9 @@ TBitmapList MakeButtonPictures()
     list.Add(RoundButton("close", large, kButtonIdle));      // 7 idle
     list.Add(RoundButton("setting", large, kButtonHover));   // 8 hovered
     list.Add(RoundButton("setting", large, kButtonIdle));    // 9 idle
+    // 10 / 11: the down arrows of the ghost settings and web access windows, idle / hovered.
+    list.Add(RoundButton("down", large, kButtonIdle));       // 10 idle
+    list.Add(RoundButton("down", large, kButtonHover));      // 11 hovered
     return list;
 }
 

@@ -85,7 +85,7 @@ TGradientLabel* MakeTitle(QWidget* parent, const QRect& box, const QString& capt
     title->setGeometry(box);
     title->setText(caption);
     title->setFont(Verdana(19, true));
-    title->setStyleSheet(QStringLiteral("color: #c0c0c0; padding-left: 4px;"));
+    title->setIndent(4);
     return title;
 }
 

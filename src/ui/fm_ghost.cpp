@@ -24,6 +24,7 @@ TfmGhost* fmGhost = nullptr;
 
 namespace {
 constexpr int kNameLength = 16;
+constexpr int kTitleWidth = 200;
 
 QString Text(int id) { return fmHelp ? fmHelp->Texts[id] : QString(); }
 int Language() { return fmLogo ? fmLogo->Languare : 0; }
@@ -98,6 +99,7 @@ TfmGhost::TfmGhost()
     Edit_Focus->setGeometry(8, 671, 121, 21);
 
     ConnectHandlers();
+    BindSharedPictures();
 
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);
@@ -154,6 +156,12 @@ void TfmGhost::BuildRegimeGroup()
     Sb_Regime_Dop_1_Down = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Down", QRect(37, 11, 19, 10), nullptr, 10);
     Lbl_Regime_Dop_1a = PlainLabel(Panel_Regime_Dop_1, "Lbl_Regime_Dop_1a", {64, 3}, QStringLiteral("До:"));
     Edit_Regime_Dop_1a = MakeEdit(Panel_Regime_Dop_1, "Edit_Regime_Dop_1a", QRect(90, 1, 18, 20), true);
+    // Two digits in an 18-pixel edit: no inner margins.
+    for (QLineEdit* hours : {Edit_Regime_Dop_1, Edit_Regime_Dop_1a}) {
+        hours->setStyleSheet(hours->styleSheet() + QStringLiteral("QLineEdit { padding: 0; border: none; }"));
+        hours->setTextMargins(0, 0, 0, 0);
+        hours->setAlignment(Qt::AlignCenter);
+    }
     Sb_Regime_Dop_1a_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Up", QRect(109, 1, 19, 10), nullptr, 8);
     Sb_Regime_Dop_1a_Down =
         MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Down", QRect(109, 11, 19, 10), nullptr, 10);
@@ -227,7 +235,20 @@ void TfmGhost::FormCreate()
 
 void TfmGhost::FormDestroy() { SaveRoster(); }
 
-void TfmGhost::BindSharedPictures() {}
+void TfmGhost::BindSharedPictures()
+{
+    if (!fmMain)
+        return;
+    for (TImageControl* image : {Img_Fon, Img_0, Sb_Ghost_ON, Img_1, Sb_Close})
+        image->SetBitmapList(&fmMain->BitmapList_Yellow);
+    for (int k = 1; k <= 4; ++k)
+        Cb_Nrav[size_t(k)]->SetBitmapList(&fmMain->BitmapList_Yellow);
+    for (TImageControl* arrow : {Sb_Regime_Dop_1_Up, Sb_Regime_Dop_1_Down, Sb_Regime_Dop_1a_Up,
+                                 Sb_Regime_Dop_1a_Down, Sb_Special_Dop_1_Up, Sb_Special_Dop_1_Down}) {
+        arrow->SetBitmapList(&fmMain->BitmapList_Btn);
+        arrow->SetFitToBox(true);
+    }
+}
 
 void TfmGhost::FormShow()
 {
@@ -253,6 +274,11 @@ void TfmGhost::FormShow()
         arrow->setVisible(true);
         arrow->raise();
     }
+
+    // Captions the language switch wrote while the window was hidden.
+    for (QLabel* label : {Lbl_Ghost_Name, Lbl_Ghost_Foto, Lbl_Ghost_ON})
+        label->adjustSize();
+    FitTitle();
 
     CurrentGhost = 1;
     Img_Ghost_Mini->SetImageIndex(1);
@@ -287,6 +313,13 @@ void TfmGhost::Edit_Ghost_NameChange()
 {
     EditGhost.Name = Edit_Ghost_Name->text();
     Lbl_Ghost_Title->setText(Text(229) + Edit_Ghost_Name->text());
+    FitTitle();
+}
+
+void TfmGhost::FitTitle()
+{
+    // The title grows with a long name rather than cutting it off.
+    Lbl_Ghost_Title->resize(std::max(kTitleWidth, Lbl_Ghost_Title->sizeHint().width() + 8), Lbl_Ghost_Title->height());
 }
 
 void TfmGhost::Sb_Ghost_ONClick()

@@ -126,6 +126,7 @@ private:
     void ConnectHandlers();
     void BindSharedPictures();
     void SelectGhost(int ghost);
+    void FitTitle();
 
     int nameLengthLimit_ = 16;
 };

@@ -143,7 +143,7 @@ public:
     QTimer* Timer_Presentation = nullptr;  // 20 ms, while the presentation runs
 
     // Picture lists shared with the other windows.
-    TBitmapList BitmapList_Btn;     // 10 small window buttons
+    TBitmapList BitmapList_Btn;     // 10 small window buttons, 2 down arrows
     TBitmapList BitmapList_Yellow;  // 62 button faces, check images, knobs, backgrounds
     TBitmapList BitmapList_Ghost;   // 40: ten per ghost picture
 

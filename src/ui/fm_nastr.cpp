@@ -5,6 +5,7 @@
 #include "ui/child_window_faces.h"
 #include "ui/child_window_style.h"
 #include "ui/click_label.h"
+#include "ui/fm_help.h"
 #include "ui/fm_logo.h"
 #include "ui/fm_main.h"
 #include "ui/gradient_label.h"
@@ -106,6 +107,8 @@ TfmNastr::TfmNastr()
     OnClick(Cb_Lang_2, [this] { Cb_Lang_2Click(); });
     OnClick(Lbl_Lang_2, [this] { Cb_Lang_2Click(); });
 
+    BindSharedPictures();
+
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);
     connect(Timer_Work, &QTimer::timeout, this, [this] { Guarded([this] { Timer_WorkTimer(); }); });
@@ -126,6 +129,7 @@ void TfmNastr::FormShow()
     Img_Fon->setGeometry(13, 40, 764, 410);
     Sb_Close->setVisible(true);
     Sb_Close->setGeometry(608, 460, 164, 50);
+    fmHelp->ApplyLanguage();
     ShowAttractionTime();
     ShowAttractionOver();
     if (Edit_Focus->isEnabled())
@@ -134,7 +138,14 @@ void TfmNastr::FormShow()
 
 void TfmNastr::FormClose() { fmMain->SubFormOpen = false; }
 
-void TfmNastr::BindSharedPictures() {}
+void TfmNastr::BindSharedPictures()
+{
+    if (!fmMain)
+        return;
+    for (TImageControl* image : {Img_Fon, Scroll_Attraction_Time_Fon, Scroll_Attraction_Time_Btn, Cb_Attraction_Over_1,
+                                 Cb_Attraction_Over_2, Cb_Lang_1, Cb_Lang_2, Sb_Close})
+        image->SetBitmapList(&fmMain->BitmapList_Yellow);
+}
 
 void TfmNastr::Sb_CloseClick() { close(); }
 
@@ -175,6 +186,7 @@ void TfmNastr::Cb_Lang_1Click()
     fmLogo->Languare = 0;
     Cb_Lang_1->SetImageIndex(58);
     Cb_Lang_2->SetImageIndex(57);
+    fmHelp->ApplyLanguage();
 }
 
 void TfmNastr::Cb_Lang_2Click()
@@ -182,6 +194,7 @@ void TfmNastr::Cb_Lang_2Click()
     fmLogo->Languare = 1;
     Cb_Lang_1->SetImageIndex(57);
     Cb_Lang_2->SetImageIndex(58);
+    fmHelp->ApplyLanguage();
 }
 
 void TfmNastr::ShowAttractionTime()

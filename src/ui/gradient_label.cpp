@@ -9,7 +9,7 @@ TGradientLabel::TGradientLabel(QWidget* parent, quint32 fromBgr, quint32 toBgr)
 {
 }
 
-void TGradientLabel::paintEvent(QPaintEvent* event)
+void TGradientLabel::paintEvent(QPaintEvent*)
 {
     constexpr int kBands = 128;
     QPainter painter(this);
@@ -22,6 +22,11 @@ void TGradientLabel::paintEvent(QPaintEvent* event)
         painter.fillRect(left, 0, right - left, height(),
                          QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())));
     }
-    painter.end();
-    QLabel::paintEvent(event);
+    // Silver on the pale end of the gradient needs a dark edge to stay readable.
+    painter.setFont(font());
+    const QRect textBox = rect().adjusted(4, 0, 0, 0);
+    painter.setPen(QColor(0x0a, 0x16, 0x31));
+    painter.drawText(textBox.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.setPen(QColor(0xc0, 0xc0, 0xc0));
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -26,13 +26,26 @@ void TImageControl::SetBitmapList(const TBitmapList* list)
     update();
 }
 
+void TImageControl::SetFitToBox(bool fit)
+{
+    fitToBox_ = fit;
+    update();
+}
+
 void TImageControl::paintEvent(QPaintEvent*)
 {
     const QPixmap* picture = list_ ? list_->At(index_) : nullptr;
     if (!picture)
         return;  // only the background
     QPainter painter(this);
-    painter.drawPixmap(0, 0, *picture);
+    if (!fitToBox_) {
+        painter.drawPixmap(0, 0, *picture);
+        return;
+    }
+    const QSize fitted = picture->size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, *picture);
 }
 
 void TImageControl::mousePressEvent(QMouseEvent* event)

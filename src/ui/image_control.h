@@ -16,6 +16,9 @@ public:
     int ImageIndex() const { return index_; }
     void SetBitmapList(const TBitmapList* list);
     const TBitmapList* BitmapList() const { return list_; }
+    // Draw the picture scaled into the control's box, keeping its proportions, centred
+    // (for small buttons that share a larger picture); otherwise at the top left, as is.
+    void SetFitToBox(bool fit);
 
 signals:
     void clicked();
@@ -33,4 +36,5 @@ private:
     const TBitmapList* list_;
     int index_ = -1;
     bool releaseEndsDoubleClick_ = false;
+    bool fitToBox_ = false;
 };

@@ -47,7 +47,7 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
         QSize size;
     };
     const Range ranges[] = {
-        {&ButtonPictures(), 0, 5, {22, 23}},    {&ButtonPictures(), 6, 9, {50, 50}},
+        {&ButtonPictures(), 0, 5, {22, 23}},    {&ButtonPictures(), 6, 11, {50, 50}},
         {&YellowPictures(), 0, 38, {164, 50}},  {&YellowPictures(), 39, 41, {311, 30}},
         {&YellowPictures(), 42, 48, {23, 23}},  {&YellowPictures(), 49, 49, {764, 410}},
         {&YellowPictures(), 50, 50, {764, 350}}, {&YellowPictures(), 51, 54, {18, 10}},
@@ -60,7 +60,7 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
             EXPECT_EQ(r.list->At(i)->size(), r.size) << i;
             EXPECT_TRUE(Opaque(*r.list->At(i), QPoint(r.size.width() / 2, r.size.height() / 2))) << i;
         }
-    EXPECT_EQ(ButtonPictures().Count(), 10);
+    EXPECT_EQ(ButtonPictures().Count(), 12);
     EXPECT_EQ(YellowPictures().Count(), 62);
     EXPECT_EQ(GhostPictures().Count(), 40);
     SaveContactSheet();

@@ -1,4 +1,4 @@
-#include "child_window_fixture.h"
+#include "support/child_windows.h"
 #include "platform/registry_keys.h"
 #include "ui/click_label.h"
 #include "ui/fm_ghost.h"

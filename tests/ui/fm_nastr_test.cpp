@@ -1,6 +1,7 @@
-#include "child_window_fixture.h"
+#include "support/child_windows.h"
 #include "platform/registry_keys.h"
 #include "ui/click_label.h"
+#include "ui/fm_ghost.h"
 #include "ui/fm_nastr.h"
 #include "ui/image_control.h"
 
@@ -199,4 +200,27 @@ TEST(ProgramSettingsWindow, CloseButtonFaceFollowsLanguageHoverAndPress)
     QTest::mouseRelease(fmNastr->Sb_Close, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(fmNastr->ClosePressed);
     EXPECT_FALSE(fmNastr->isVisible());
+}
+
+TEST(ProgramSettingsWindow, LanguageChoicesApplyTheTextsButLeaveItsOwnCaptions)
+{
+    ChildWindows program;
+    fmLogo->Languare = 1;
+    fmNastr->Show();  // the show applies the texts of the current language
+    EXPECT_EQ(fmGhost->GB_2->title().toStdString(), " Характер призрака ");
+
+    fmNastr->Cb_Lang_1Click();
+    EXPECT_EQ(fmLogo->Languare, 0);
+    EXPECT_EQ(fmNastr->Cb_Lang_1->ImageIndex(), 58);
+    EXPECT_EQ(fmNastr->Cb_Lang_2->ImageIndex(), 57);
+    EXPECT_EQ(fmGhost->GB_2->title().toStdString(), " Temper of the ghost ");
+
+    fmNastr->Cb_Lang_2Click();
+    EXPECT_EQ(fmLogo->Languare, 1);
+    EXPECT_EQ(fmNastr->Cb_Lang_1->ImageIndex(), 57);
+    EXPECT_EQ(fmNastr->Cb_Lang_2->ImageIndex(), 58);
+    EXPECT_EQ(fmGhost->GB_2->title().toStdString(), " Характер призрака ");
+    EXPECT_EQ(fmNastr->GB_Attraction_Time->title().toStdString(), " Длительность Аттракциона ");
+    EXPECT_EQ(fmNastr->Lbl_Attraction_Over_1->text().toStdString(), "Открыть дверь");
+    fmNastr->close();
 }

@@ -1,0 +1,7 @@
+#include "support/child_windows.h"
+
+void ChildWindows::UseLanguage(int languare)
+{
+    fmLogo->Languare = languare;
+    fmHelp->ApplyLanguage();
+}
