@@ -75,4 +75,12 @@ TEST(ChildWindowScreenshots, GhostSettingsProgramSettingsAndSoundService)
     fmNastr->Show();
     SaveScreenshot(fmNastr, "program_settings.png");
     fmNastr->close();
+
+    fmSound->Show();
+    fmSound->RadioButtonClick(80);
+    fmSound->Button1Click();
+    fmSound->LeftLevel = 50;
+    fmSound->NewVol(0);
+    SaveScreenshot(fmSound, "sound_service.png");
+    fmSound->close();
 }
