@@ -30,7 +30,8 @@ std::optional<int> ParsePortText(const QString& text)
 {
     bool ok = false;
     const int port = text.trimmed().toInt(&ok, 10);
-    if (!ok)
+    // Port 0 would have the system pick a port that no access URL names.
+    if (!ok || port == 0)
         return std::nullopt;
     return port;
 }

@@ -19,5 +19,5 @@ QString AddressAfterArrow(const QStringList& addresses, const QString& shown);
 // A double click on list row `row` (-1 when none is selected): rows 0..4 are taken.
 QString AddressAfterPick(const QStringList& addresses, int row, const QString& shown);
 
-// The port text as the listener gets it; nothing when the text is no integer.
+// The port text as the listener gets it; nothing when the text is no integer or 0.
 std::optional<int> ParsePortText(const QString& text);

@@ -61,9 +61,15 @@ std::optional<BasicCredentials> ParseBasicCredentials(std::string_view header)
 }
 
 WebAccessRule::WebAccessRule(const WebLoginPair& user, const WebLoginPair& admin)
-    : user_(DigestsOf(user.login.toUtf8(), user.password.toUtf8())),
-      admin_(DigestsOf(admin.login.toUtf8(), admin.password.toUtf8()))
+    : user_(ConfiguredDigestsOf(user)), admin_(ConfiguredDigestsOf(admin))
 {
+}
+
+WebAccessRule::Digests WebAccessRule::ConfiguredDigestsOf(const WebLoginPair& pair)
+{
+    Digests digests = DigestsOf(pair.login.toUtf8(), pair.password.toUtf8());
+    digests.configured = !pair.login.isEmpty();
+    return digests;
 }
 
 WebAccessRule::Digests WebAccessRule::DigestsOf(const QByteArray& login, const QByteArray& password)
@@ -76,7 +82,7 @@ bool WebAccessRule::Matches(const Digests& expected, const Digests& given)
     // Both halves are always compared, so the time does not tell which one was wrong.
     const bool login = SameDigest(expected.login, given.login);
     const bool password = SameDigest(expected.password, given.password);
-    return login & password;
+    return login & password & expected.configured;
 }
 
 bool WebAccessRule::Allows(std::string_view authorization) const

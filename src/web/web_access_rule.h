@@ -31,20 +31,24 @@ public:
     WebAccessRule(const WebLoginPair& user, const WebLoginPair& admin);
 
     // True when the header carries one of the two pairs exactly (letter case counts).
-    // Takes the same time whichever part of a pair differs.
+    // A pair with a blank login is not configured and matches nothing. Takes the same
+    // time whichever part of a pair differs.
     bool Allows(std::string_view authorization) const;
 
     // 200 without a body for the two pairs; 401 with a Basic challenge for the rest.
     HttpReply Answer(const HttpRequest& request) const;
 
-    static constexpr const char* kChallenge = "Basic realm=\"Tarquell\"";
+    // The charset has browsers send non-ASCII logins and passwords as UTF-8.
+    static constexpr const char* kChallenge = "Basic realm=\"Tarquell\", charset=\"UTF-8\"";
 
 private:
     struct Digests {
         QByteArray login;
         QByteArray password;
+        bool configured = true;
     };
     static Digests DigestsOf(const QByteArray& login, const QByteArray& password);
+    static Digests ConfiguredDigestsOf(const WebLoginPair& pair);
     static bool Matches(const Digests& expected, const Digests& given);
 
     Digests user_;

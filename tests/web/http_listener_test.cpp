@@ -96,7 +96,7 @@ TEST_F(ListenerTest, AnswersAStockHttpClient)
     auto refused = stranger.Get("/");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 401);
-    EXPECT_EQ(refused->get_header_value("WWW-Authenticate"), "Basic realm=\"Tarquell\"");
+    EXPECT_EQ(refused->get_header_value("WWW-Authenticate"), WebAccessRule::kChallenge);
 }
 
 TEST_F(ListenerTest, SurvivesHostileRequests)

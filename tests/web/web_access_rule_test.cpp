@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::string Basic(const QByteArray& loginAndPassword)
@@ -47,6 +49,32 @@ TEST(WebAccessRule, LetsInExactlyTheTwoPairs)
         EXPECT_EQ(kRule.Allows(c.header), c.allowed) << c.header;
 }
 
+// A pair whose login is blank is not configured: nothing the client sends matches it,
+// while the other pair still gets in.
+TEST(WebAccessRule, ABlankLoginNeverMatches)
+{
+    struct Case {
+        const char* what;
+        WebLoginPair user;
+        std::vector<QByteArray> refused;
+    };
+    const Case cases[] = {
+        {"login and password blank", {"", ""}, {":", ""}},
+        {"login blank, password set", {"", "secret"}, {":secret", ":", "secret"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool asAdmin : {false, true}) {
+            const WebLoginPair other{"other", "2"};
+            const WebAccessRule rule = asAdmin ? WebAccessRule{other, c.user} : WebAccessRule{c.user, other};
+            for (const QByteArray& sent : c.refused)
+                EXPECT_FALSE(rule.Allows(Basic(sent))) << c.what << (asAdmin ? " (admin)" : " (user)") << ": " << sent.constData();
+            EXPECT_TRUE(rule.Allows(Basic("other:2"))) << c.what;
+        }
+    }
+    // A blank password alone does not make a pair unconfigured.
+    EXPECT_TRUE(WebAccessRule({"user", ""}, {"", ""}).Allows(Basic("user:")));
+}
+
 TEST(WebAccessRule, SplitsAtTheFirstColonOnly)
 {
     const auto parsed = ParseBasicCredentials(Basic("user:pa:ss:"));
@@ -77,5 +105,6 @@ TEST(WebAccessRule, AnswersOkWithoutBodyOrUnauthorizedWithChallenge)
     EXPECT_EQ(refused.status, 401);
     ASSERT_EQ(refused.headers.size(), 1u);
     EXPECT_EQ(refused.headers[0].first, "WWW-Authenticate");
-    EXPECT_EQ(refused.headers[0].second.rfind("Basic realm=", 0), 0u);
+    // The charset makes browsers send non-ASCII logins and passwords as UTF-8.
+    EXPECT_EQ(refused.headers[0].second, "Basic realm=\"Tarquell\", charset=\"UTF-8\"");
 }

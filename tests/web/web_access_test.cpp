@@ -60,7 +60,7 @@ TEST(WebAccess, ADoubleClickTakesOneOfTheFirstFiveRows)
 TEST(WebAccess, ReadsThePortText)
 {
     EXPECT_EQ(ParsePortText("8012"), 8012);
-    EXPECT_EQ(ParsePortText("0"), 0);
+    EXPECT_EQ(ParsePortText("0"), std::nullopt);  // the system would pick a port no URL names
     EXPECT_EQ(ParsePortText("70000"), 70000);  // the listener refuses it
     EXPECT_EQ(ParsePortText("-1"), -1);
     EXPECT_EQ(ParsePortText("80a"), std::nullopt);

@@ -65,6 +65,19 @@ protected:
         return "GET /manage HTTP/1.1\r\nAuthorization: Basic " + auth + "\r\n\r\n";
     }
 
+    // Starts the listener with a click on a port nothing listens on; the port.
+    int StartOnAFreePort()
+    {
+        int port = 0;
+        for (int attempt = 0; attempt < 5 && !fmWebServer->WebRunning; ++attempt) {  // a parallel test may take it first
+            port = FreePort();
+            fmWebServer->Edit_Port->setText(QString::number(port));
+            QTest::mouseClick(fmWebServer->Sb_Web_Connect, Qt::LeftButton);
+        }
+        EXPECT_TRUE(fmWebServer->WebRunning);
+        return port;
+    }
+
     void ExpectStoppedLook()
     {
         EXPECT_FALSE(fmWebServer->WebRunning);
@@ -158,10 +171,8 @@ TEST_F(WebWindowTest, ArrowsEditsAndDoubleClicksKeepTheUrlsCurrent)
 TEST_F(WebWindowTest, StartsStopsAndStartsAgainOnAnotherPort)
 {
     TfmWebServer& w = *fmWebServer;
-    w.Edit_Port->setText("0");  // any free port
-    QTest::mouseClick(w.Sb_Web_Connect, Qt::LeftButton);
+    const int first = StartOnAFreePort();
     ExpectRunningLook();
-    const int first = w.ListenerPort();
     EXPECT_EQ(StatusOf(RawExchange(first, Get("user:1"))), 200);
     EXPECT_EQ(StatusOf(RawExchange(first, Get("admin:2"))), 200);
     EXPECT_EQ(StatusOf(RawExchange(first, Get("user:2"))), 401);
@@ -172,12 +183,7 @@ TEST_F(WebWindowTest, StartsStopsAndStartsAgainOnAnotherPort)
 
     // Logins changed while stopped count from the next start on.
     w.Edit_User_Pass->setText("new");
-    int second = 0;
-    for (int attempt = 0; attempt < 5 && !w.WebRunning; ++attempt) {  // another test may take the port first
-        second = FreePort();
-        w.Edit_Port->setText(QString::number(second));
-        QTest::mouseClick(w.Sb_Web_Connect, Qt::LeftButton);
-    }
+    const int second = StartOnAFreePort();
     ExpectRunningLook();
     ASSERT_EQ(w.ListenerPort(), second);
     ASSERT_NE(second, first);
@@ -190,7 +196,8 @@ TEST_F(WebWindowTest, AFailedStartWarnsAndStaysStopped)
 {
     HttpListener other;
     ASSERT_TRUE(other.Start(0, [](const HttpRequest&) { return HttpReply{}; }));
-    for (const QString& port : {QStringLiteral("80a"), QString::number(other.Port()), QStringLiteral("70000")}) {
+    for (const QString& port : {QStringLiteral("80a"), QString::number(other.Port()), QStringLiteral("70000"),
+                                QStringLiteral("0")}) {
         warnings.clear();
         fmWebServer->Edit_Port->setText(port);
         fmWebServer->Sb_Web_ConnectClick();
@@ -205,8 +212,7 @@ TEST_F(WebWindowTest, ClosingTheWindowLeavesTheListenerRunning)
 {
     TfmWebServer& w = *fmWebServer;
     w.Show();
-    w.Edit_Port->setText("0");
-    w.Sb_Web_ConnectClick();
+    StartOnAFreePort();
     QTest::mouseClick(w.Sb_Close, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(fmMain->Indicator_Web->BrushColor(), 0x0000FFu);
