@@ -55,8 +55,15 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, QRect box, quint32
     auto* check = new QCheckBox(parent);
     check->setObjectName(name);
     check->setGeometry(box);
-    check->setStyleSheet(QStringLiteral("color: %1; font-family: Verdana; font-size: 11px; background: transparent;")
-                             .arg(Css(colour)));
+    // The box is drawn here, as the role switches are: the platform's own would not show
+    // on this background.
+    check->setStyleSheet(
+        QStringLiteral("QCheckBox { color: %1; font-family: Verdana; font-size: 11px; background: transparent; }"
+                       "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #FBAD2E; "
+                       "border-radius: 3px; background: #FFF6D8; }"
+                       "QCheckBox::indicator:checked { background: #FBAD2E; image: url(:/art/box_tick.svg); }"
+                       "QCheckBox::indicator:disabled { border-color: #C8C8C8; }")
+            .arg(Css(colour)));
     return check;
 }
 
