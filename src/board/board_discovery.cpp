@@ -16,15 +16,11 @@ QTabWidget* CreateUsbPageControl(QWidget* splash)
     auto* pageControl = new QTabWidget(splash);
     pageControl->setObjectName(QStringLiteral("PageControl_USB"));
     pageControl->setGeometry(0, 0, 400, 500);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    pageControl->setFont(font);
-    QPalette palette = pageControl->palette();
-    const QColor navy(0, 0, 128);
-    palette.setColor(QPalette::WindowText, navy);
-    palette.setColor(QPalette::ButtonText, navy);
-    palette.setColor(QPalette::Text, navy);
-    pageControl->setPalette(palette);
+    // A style sheet, not setFont and setPalette: under the program's application-wide
+    // style sheet a widget's own font gives way to its parent's.
+    pageControl->setStyleSheet(QStringLiteral(
+        "#PageControl_USB, #PageControl_USB * { font-family: Arial; font-size: 12px; color: navy; }"
+        " #PageControl_USB QLineEdit { font-size: 11px; color: black; }"));
     pageControl->setAutoFillBackground(true);  // covers the splash picture beside the tabs
     pageControl->hide();
     return pageControl;

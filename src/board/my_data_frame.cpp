@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -79,6 +80,13 @@ TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std:
             MakeCheckBox(TabSheet_Input, name, name, {onSheet[static_cast<std::size_t>(n - 6)], QSize(97, 17)});
     }
 
+    Lbl_Problem = new QLabel(TabSheet_Input);
+    Lbl_Problem->setObjectName(QStringLiteral("Lbl_Problem"));
+    Lbl_Problem->setGeometry(4, 0, 370, 128);
+    Lbl_Problem->setWordWrap(true);
+    Lbl_Problem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Lbl_Problem->hide();
+
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);
     connect(Timer_Work, &QTimer::timeout, this, [this] { Guarded([this] { Timer_WorkTimer(); }); });
@@ -106,6 +114,21 @@ void TMyDataFrame::Timer_WorkTimer()
     Edit_AD1->setText(FormatAnalogInputs(analog));
     for (int k = 0; k < 8; ++k)
         Cb_Inp[static_cast<std::size_t>(k)]->setChecked(device_->GetDInput(k));
+    ShowProblem(QString::fromStdString(device_->Problem));
+}
+
+void TMyDataFrame::ShowProblem(const QString& problem)
+{
+    if (problem == Lbl_Problem->text())
+        return;
+    const bool usable = problem.isEmpty();
+    Lbl_Problem->setText(problem);
+    Lbl_Problem->setVisible(!usable);
+    for (QWidget* values : {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8),
+                            static_cast<QWidget*>(GroupBox1)})
+        values->setVisible(usable);
+    for (QCheckBox* output : Cb_Out)
+        output->setEnabled(usable);
 }
 
 void TMyDataFrame::ClearOutputs()

@@ -2,7 +2,8 @@
 // The test page of one board: its inputs, analog values and frequency, and switches
 // for its outputs. The page exchanges reports with its board every 100 ms from its
 // creation to its destruction, shown or not; at destruction it sends a last report
-// with outputs 0..4 off.
+// with outputs 0..4 off. When the board is there but cannot be used (no access to its
+// device node), the page says so in place of its values and its outputs are disabled.
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTimer;
@@ -42,7 +44,11 @@ public:
     std::array<QCheckBox*, 10> Cb_Inp{};
     // Cb_Out1_1 .. Cb_Out10_1: outputs 0..9.
     std::array<QCheckBox*, 10> Cb_Out{};
+    // Why the board cannot be used; hidden while it can.
+    QLabel* Lbl_Problem;
 
 private:
+    void ShowProblem(const QString& problem);
+
     std::unique_ptr<TMyDevice> device_;
 };

@@ -102,6 +102,8 @@ void TMyDevice::Exchange()
     device_->WriteFile(buffer.data(), std::min(device_->OutputReportLength(), buffer.size()), done);
 
     buffer.fill(0);
-    if (device_->ReadFile(buffer.data(), std::min(device_->InputReportLength(), buffer.size()), done))
+    const std::size_t inputLength = std::min(device_->InputReportLength(), buffer.size());
+    if (device_->ReadFile(buffer.data(), inputLength, done) && done == inputLength)
         Decode(buffer);
+    Problem = device_->Problem();
 }

@@ -2,10 +2,11 @@
 // One of the maker's USB boards (vendor 0xABCC, product 1..10) and the last state it
 // reported. Each exchange checks the board out of the program's HID controller, sends
 // one output report with outputs 0..7, reads one input report (page 0 or page 1 of the
-// inputs) and checks the board in again. A board that is absent or silent leaves the
-// inputs as they were.
+// inputs) and checks the board in again. A board that is absent or silent, or a report
+// shorter than the board's input report, leaves the inputs as they were.
 #include <array>
 #include <cstdint>
+#include <string>
 
 class HidDeviceController;
 class HidDevice;
@@ -27,6 +28,9 @@ public:
     bool ExtraInput = false;
     // When set, every output assignment runs an exchange at once.
     bool SendOnSet = false;
+    // What keeps the board from being used, as its controller said at the last
+    // exchange (for example no access to its device node); empty when nothing.
+    std::string Problem;
 
     // Range-checked access; an index outside the array raises ERangeError.
     std::uint8_t GetAInput(int index) const;

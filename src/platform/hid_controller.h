@@ -2,24 +2,30 @@
 // The program's HID controller: hands out the boards by vendor and product id, one
 // holder at a time, and takes them back. A device handed out writes and reads one
 // report at a time, byte 0 of every report being the report id (0 for boards whose
-// reports carry no id). The program gets the hidapi controller; tests install a
-// factory of simulated boards.
+// reports carry no id). The program gets the hidapi controller, whose writes and reads
+// never wait for the board (see HidapiDevice); tests install a factory of simulated
+// boards.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class HidDevice {
 public:
     virtual ~HidDevice() = default;
 
-    // Opens the device on first use, then writes one output report.
+    // Sends one output report, opening the device first when needed.
     virtual bool WriteFile(const std::uint8_t* buffer, std::size_t length, std::size_t& written) = 0;
-    // Reads one input report; false when none came in time or the device is gone.
+    // Reads one input report; false when none came in time or the device is gone. A
+    // report may come shorter than asked for: read says how long it is.
     virtual bool ReadFile(std::uint8_t* buffer, std::size_t length, std::size_t& read) = 0;
     // Report lengths in bytes, the report id byte included.
     virtual std::size_t InputReportLength() const = 0;
     virtual std::size_t OutputReportLength() const = 0;
+    // Why the device cannot be used although it is there ("No access to /dev/hidraw3:
+    // ..."), in words for the user; empty when nothing stands in the way.
+    virtual std::string Problem() const { return {}; }
 };
 
 class HidDeviceController {
@@ -29,7 +35,7 @@ public:
     // Hands out the first listed device with these ids that is not checked out;
     // false, with no error, when there is none.
     virtual bool CheckOutByID(HidDevice*& device, std::uint16_t vendorId, std::uint16_t productId) = 0;
-    // Closes the device's handle, takes it back and clears the reference.
+    // Takes the device back and clears the reference.
     virtual void CheckIn(HidDevice*& device) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/hidapi_controller.h"
 
-#include <hidapi/hidapi.h>
+#include "platform/hidapi_device.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,63 +11,6 @@ namespace {
 // The maker's boards: unnumbered 8-byte reports, 9 bytes with the id byte.
 constexpr HidReportLayout kBoardLayout{9, 9, false};
 constexpr std::size_t kMaxDescriptorSize = 4096;
-
-class HidapiDevice : public HidDevice {
-public:
-    HidapiDevice(std::string path, HidReportLayout layout) : path_(std::move(path)), layout_(layout) {}
-    ~HidapiDevice() override { Close(); }
-
-    bool WriteFile(const std::uint8_t* buffer, std::size_t length, std::size_t& written) override
-    {
-        written = 0;
-        if (!Open() || length == 0)
-            return false;
-        const int result = hid_write(handle_, buffer, length);
-        if (result < 0)
-            return false;
-        written = static_cast<std::size_t>(result);
-        return true;
-    }
-
-    bool ReadFile(std::uint8_t* buffer, std::size_t length, std::size_t& read) override
-    {
-        read = 0;
-        if (!Open() || length == 0)
-            return false;
-        // hidapi gives an unnumbered report without its id byte; the caller expects
-        // the id byte (0) in front, as for numbered reports.
-        const std::size_t offset = layout_.numbered ? 0 : 1;
-        if (offset == 1)
-            buffer[0] = 0;
-        const int result =
-            hid_read_timeout(handle_, buffer + offset, length - offset, HidapiController::kReadTimeoutMs);
-        if (result <= 0)
-            return false;
-        read = static_cast<std::size_t>(result) + offset;
-        return true;
-    }
-
-    std::size_t InputReportLength() const override { return layout_.inputLength; }
-    std::size_t OutputReportLength() const override { return layout_.outputLength; }
-
-private:
-    bool Open()
-    {
-        if (!handle_)
-            handle_ = hid_open_path(path_.c_str());
-        return handle_ != nullptr;
-    }
-    void Close()
-    {
-        if (handle_)
-            hid_close(handle_);
-        handle_ = nullptr;
-    }
-
-    std::string path_;
-    HidReportLayout layout_;
-    hid_device* handle_ = nullptr;
-};
 }  // namespace
 
 HidReportLayout HidrawReportLayout(const std::string& devicePath)
@@ -84,55 +27,80 @@ HidReportLayout HidrawReportLayout(const std::string& devicePath)
 
 std::unique_ptr<HidapiController> HidapiController::Create()
 {
-    if (hid_init() != 0)
+    auto calls = SystemHidapi();
+    if (!calls)
         return nullptr;
-    return std::unique_ptr<HidapiController>(new HidapiController());
+    return Create(std::move(calls));
+}
+
+std::unique_ptr<HidapiController> HidapiController::Create(std::shared_ptr<HidapiCalls> calls)
+{
+    return std::unique_ptr<HidapiController>(new HidapiController(std::move(calls)));
+}
+
+HidapiController::HidapiController(std::shared_ptr<HidapiCalls> calls)
+    : calls_(std::move(calls)), libraryLock_(std::make_shared<std::mutex>())
+{
 }
 
 HidapiController::~HidapiController()
 {
-    checkedOut_.clear();
-    hid_exit();
+    // All boards finish their last reports at the same time, within one wait.
+    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    for (const auto& device : devices_)
+        device->Stop(deadline);
+    devices_.clear();
 }
 
-void HidapiController::RefreshListIfStale()
+HidapiDevice* HidapiController::FindListed(std::uint16_t vendorId, std::uint16_t productId) const
+{
+    for (const auto& device : devices_) {
+        if (device->VendorId() == vendorId && device->ProductId() == productId && !device->checkedOut)
+            return device.get();
+    }
+    return nullptr;
+}
+
+void HidapiController::List(std::uint16_t vendorId)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (listed_ && now - listedAt_ < kListLifetime)
+    const auto last = listedAt_.find(vendorId);
+    if (last != listedAt_.end() && now - last->second < kListLifetime)
         return;
-    list_.clear();
-    hid_device_info* devices = hid_enumerate(0, 0);
-    for (const hid_device_info* info = devices; info; info = info->next) {
-        if (info->path)
-            list_.push_back({info->path, info->vendor_id, info->product_id, {}});
+    listedAt_[vendorId] = now;
+    std::vector<HidapiListing> listed;
+    {
+        std::lock_guard library(*libraryLock_);
+        listed = calls_->Enumerate(vendorId);
     }
-    hid_free_enumeration(devices);
-    listed_ = true;
-    listedAt_ = now;
+    for (const HidapiListing& entry : listed) {
+        const bool known = std::any_of(devices_.begin(), devices_.end(),
+                                       [&](const auto& device) { return device->ListedPath() == entry.path; });
+        if (!known && entry.vendorId == vendorId)
+            devices_.push_back(
+                std::make_unique<HidapiDevice>(calls_, libraryLock_, entry, HidrawReportLayout(entry.path)));
+    }
 }
 
 bool HidapiController::CheckOutByID(HidDevice*& device, std::uint16_t vendorId, std::uint16_t productId)
 {
-    device = nullptr;
-    RefreshListIfStale();
-    for (Listed& listed : list_) {
-        if (listed.vendorId != vendorId || listed.productId != productId || checkedOut_.count(listed.path))
-            continue;
-        if (!listed.layout)
-            listed.layout = HidrawReportLayout(listed.path);
-        auto handedOut = std::make_unique<HidapiDevice>(listed.path, *listed.layout);
-        device = handedOut.get();
-        checkedOut_.emplace(listed.path, std::move(handedOut));
-        return true;
+    HidapiDevice* found = FindListed(vendorId, productId);
+    if (!found) {
+        List(vendorId);
+        found = FindListed(vendorId, productId);
     }
-    return false;
+    device = found;
+    if (!found)
+        return false;
+    found->checkedOut = true;
+    return true;
 }
 
 void HidapiController::CheckIn(HidDevice*& device)
 {
-    const auto it = std::find_if(checkedOut_.begin(), checkedOut_.end(),
-                                 [device](const auto& entry) { return entry.second.get() == device; });
-    if (it != checkedOut_.end())
-        checkedOut_.erase(it);  // closes the handle
+    for (const auto& listed : devices_) {
+        if (listed.get() == device)
+            listed->checkedOut = false;  // the handle stays open for the next exchange
+    }
     device = nullptr;
 }

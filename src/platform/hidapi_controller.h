@@ -1,44 +1,46 @@
 #pragma once
-// The HID controller on hidapi's hidraw backend. It lists the devices again when its
-// list is older than a second, so boards plugged in or out are seen without a
-// notification service. A device opens on its first write or read and closes when it
-// is checked in. A read waits at most kReadTimeoutMs for the board's next input report.
+// The HID controller on hidapi's hidraw backend. It lists the devices of the vendor
+// asked for only when a check-out finds none of those ids listed, at most once a
+// second; the boards it has listed stay listed for its whole life, and each keeps its
+// handle open and does its I/O on its own thread (HidapiDevice), so a check-out, a
+// write or a read never waits for a board.
 #include "platform/hid_controller.h"
 #include "platform/hid_report_descriptor.h"
+#include "platform/hidapi_calls.h"
 
 #include <chrono>
 #include <map>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+class HidapiDevice;
+
 class HidapiController : public HidDeviceController {
 public:
-    // Ten silent boards hold the interface for at most 50 ms of every 100-ms tick.
-    static constexpr int kReadTimeoutMs = 5;
     static constexpr std::chrono::milliseconds kListLifetime{1000};
+    // At program end the boards get this long, together, to take their last reports.
+    static constexpr std::chrono::milliseconds kStopWait{1000};
 
     // Null when the library cannot start.
     static std::unique_ptr<HidapiController> Create();
+    // On other calls than the system's (a test's stand-in).
+    static std::unique_ptr<HidapiController> Create(std::shared_ptr<HidapiCalls> calls);
     ~HidapiController() override;
 
     bool CheckOutByID(HidDevice*& device, std::uint16_t vendorId, std::uint16_t productId) override;
     void CheckIn(HidDevice*& device) override;
 
 private:
-    HidapiController() = default;
-    void RefreshListIfStale();
+    explicit HidapiController(std::shared_ptr<HidapiCalls> calls);
+    HidapiDevice* FindListed(std::uint16_t vendorId, std::uint16_t productId) const;
+    void List(std::uint16_t vendorId);
 
-    struct Listed {
-        std::string path;
-        std::uint16_t vendorId;
-        std::uint16_t productId;
-        std::optional<HidReportLayout> layout;  // read at the first check-out
-    };
-    std::vector<Listed> list_;
-    std::chrono::steady_clock::time_point listedAt_{};
-    bool listed_ = false;
-    std::map<std::string, std::unique_ptr<HidDevice>> checkedOut_;  // by path
+    std::shared_ptr<HidapiCalls> calls_;
+    std::shared_ptr<std::mutex> libraryLock_;
+    std::vector<std::unique_ptr<HidapiDevice>> devices_;
+    std::map<std::uint16_t, std::chrono::steady_clock::time_point> listedAt_;  // by vendor
 };
 
 // The report layout of a hidraw node ("/dev/hidraw3") from its descriptor in sysfs;

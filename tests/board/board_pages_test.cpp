@@ -4,7 +4,10 @@
 #include "support/recorders.h"
 #include "support/simulated_boards.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
@@ -145,5 +148,44 @@ TEST_F(BoardPagesTest, ServiceViewGrowsTheSplashOverThePages)
     EXPECT_FALSE(pages->isHidden());
     EXPECT_EQ(close->pos(), QPoint(8, 512));
     EXPECT_FALSE(close->isHidden());
+}
+
+// The program sets an application-wide style sheet (its hints), under which fonts and
+// colours given to single widgets are easily lost.
+TEST_F(BoardPagesTest, PageControlShowsNavyArialUnderTheApplicationStyleSheet)
+{
+    const QString programStyle = qApp->styleSheet();
+    qApp->setStyleSheet(programStyle + QStringLiteral("QToolTip { color: #271D52; font-family: Verdana; }"));
+    boards.Add(1);
+    controller = boards.MakeController();
+    {
+        QWidget splash;
+        splash.setFixedSize(400, 550);
+        QTabWidget* pages = CreateUsbPageControl(&splash);
+        FindBoards(controller.get(), pages);
+        pages->show();
+        splash.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        auto* page = pages->widget(0)->findChild<TMyDataFrame*>();
+
+        for (const QWidget* w : {static_cast<QWidget*>(pages->tabBar()), static_cast<QWidget*>(page->GroupBox7),
+                                 static_cast<QWidget*>(page->Cb_Out[0])}) {
+            EXPECT_EQ(w->font().family(), QStringLiteral("Arial")) << w->metaObject()->className();
+            EXPECT_EQ(w->font().pixelSize(), 12) << w->metaObject()->className();
+        }
+        EXPECT_EQ(page->Edit_AD1->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(page->Edit_AD1->font().pixelSize(), 11);
+
+        // The caption "PID: 0001" is drawn in navy.
+        const QImage caption = pages->tabBar()->grab(pages->tabBar()->tabRect(0)).toImage();
+        int navy = 0;
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x) {
+                const QColor c = caption.pixelColor(x, y);
+                navy += c.blue() > 100 && c.red() < 60 && c.green() < 60;
+            }
+        EXPECT_GT(navy, 10);
+    }
+    qApp->setStyleSheet(programStyle);
 }
 }  // namespace
