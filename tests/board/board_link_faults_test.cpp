@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -32,8 +33,20 @@ const QString kNoAccess = QStringLiteral("No access to /dev/hidraw5: install the
 // Whatever the board does, a tick may hold the interface thread no longer than this.
 constexpr auto kLongestHold = 10ms;
 
+// Time this thread spent waiting for a processor (Linux schedstat), so that a loaded
+// machine does not count as the tick holding the thread.
+std::chrono::nanoseconds WaitedForProcessor()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long onCpu = 0;
+    long long waiting = 0;
+    stat >> onCpu >> waiting;
+    return std::chrono::nanoseconds(waiting);
+}
+
 // One board, product 3 at /dev/hidraw5, with its page; the test runs the page's ticks
-// itself, five times as often as its timer would, and times each one.
+// itself, five times as often as its timer would, and times each one (less the time
+// the thread waited for a processor).
 struct Rig {
     std::shared_ptr<FakeHidapi> hidapi = std::make_shared<FakeHidapi>();
     std::shared_ptr<FakeHidBoard> board = hidapi->Add(3, "/dev/hidraw5");
@@ -63,9 +76,11 @@ struct Rig {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) {
+            const auto waited = WaitedForProcessor();
             const auto start = std::chrono::steady_clock::now();
             page->Timer_WorkTimer();
-            longestTick = std::max(longestTick, std::chrono::steady_clock::now() - start);
+            const auto held = std::chrono::steady_clock::now() - start - (WaitedForProcessor() - waited);
+            longestTick = std::max(longestTick, held);
             if (done())
                 return true;
             QTest::qWait(20);
