@@ -48,7 +48,7 @@ QPixmap Layered(std::initializer_list<QImage> layers, double firstOpacity = 1.0)
     return QPixmap::fromImage(result);
 }
 
-// Three looks of a round window button: idle, hovered, pressed-or-alternate.
+// Looks of a round window button: idle, hovered, pressed.
 struct ButtonLook {
     const char* fill;
     const char* rim;
@@ -56,13 +56,25 @@ struct ButtonLook {
 };
 constexpr ButtonLook kButtonIdle{"#FBAD2E", "#8D5010", "#271D52"};
 constexpr ButtonLook kButtonHover{"#FFE07A", "#C0282D", "#C0282D"};
+constexpr ButtonLook kButtonPressed{"#E8950F", "#8D5010", "#FFF6C8"};
+
+ArtworkFill ButtonFill(const ButtonLook& look, const char* shape = "")
+{
+    return {{QStringLiteral("FILL"), QLatin1String(look.fill)},
+            {QStringLiteral("RIM"), QLatin1String(look.rim)},
+            {QStringLiteral("GLYPH"), QLatin1String(look.glyph)},
+            {QStringLiteral("SHAPE"), QLatin1String(shape)}};
+}
 
 QPixmap RoundButton(const char* glyph, QSize size, const ButtonLook& look)
 {
-    return Render(QStringLiteral("button_%1").arg(QLatin1String(glyph)), size,
-                  {{QStringLiteral("FILL"), QLatin1String(look.fill)},
-                   {QStringLiteral("RIM"), QLatin1String(look.rim)},
-                   {QStringLiteral("GLYPH"), QLatin1String(look.glyph)}});
+    return Render(QStringLiteral("button_%1").arg(QLatin1String(glyph)), size, ButtonFill(look));
+}
+
+// A round button with a stroked glyph, in the style of the client server window's buttons.
+QPixmap StrokedButton(const char* shape, QSize size, const ButtonLook& look)
+{
+    return Render(QStringLiteral("net_round_button"), size, ButtonFill(look, shape));
 }
 
 // Yellow button faces come in threes: idle, hovered, pressed.
@@ -109,9 +121,27 @@ TBitmapList MakeButtonPictures()
     list.Add(RoundButton("close", large, kButtonIdle));      // 7 idle
     list.Add(RoundButton("setting", large, kButtonHover));   // 8 hovered
     list.Add(RoundButton("setting", large, kButtonIdle));    // 9 idle
-    // 10 / 11: the down arrows of the ghost settings and web access windows, idle / hovered.
+    // 10 / 11 and 12 / 13: the down and up arrows of the ghost settings and web access
+    // windows' small pickers, idle / hovered.
     list.Add(RoundButton("down", large, kButtonIdle));       // 10 idle
     list.Add(RoundButton("down", large, kButtonHover));      // 11 hovered
+    list.Add(RoundButton("up", large, kButtonIdle));         // 12 idle
+    list.Add(RoundButton("up", large, kButtonHover));        // 13 hovered
+    // The web listener's start / stop button, 40 x 40: 14..16 its stop face while the
+    // listener runs, 20..22 its start face, each pressed, hovered, idle; 18 / 19 the
+    // pieces at its sides. 17 is not used.
+    const QSize connect(40, 40);
+    const char* const stop = "M18 18 H32 V31 H18 Z";
+    const char* const start = "M20 15.5 L34 24.5 L20 33.5 Z";
+    list.Add(StrokedButton(stop, connect, kButtonPressed));  // 14
+    list.Add(StrokedButton(stop, connect, kButtonHover));    // 15
+    list.Add(StrokedButton(stop, connect, kButtonIdle));     // 16
+    list.Add(QPixmap());                                     // 17
+    list.Add(Render(QStringLiteral("side_piece"), QSize(6, 40)));  // 18 left
+    list.Add(Render(QStringLiteral("side_piece"), QSize(5, 40)));  // 19 right
+    list.Add(StrokedButton(start, connect, kButtonPressed));  // 20
+    list.Add(StrokedButton(start, connect, kButtonHover));    // 21
+    list.Add(StrokedButton(start, connect, kButtonIdle));     // 22
     return list;
 }
 

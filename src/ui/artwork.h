@@ -18,7 +18,7 @@ using ArtworkFill = std::vector<std::pair<QString, QString>>;
 QImage RenderArtwork(const QString& name, QSize size, const ArtworkFill& fill = {});
 
 // The three lists the main window shares with the other windows.
-const TBitmapList& ButtonPictures();  // 10 small window buttons and 2 down arrows
+const TBitmapList& ButtonPictures();  // small window buttons, picker arrows, the web start / stop button
 const TBitmapList& YellowPictures();  // 62 button faces, check images, knobs, backgrounds
 const TBitmapList& GhostPictures();   // 40: ten per ghost picture
 

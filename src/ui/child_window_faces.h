@@ -3,7 +3,6 @@
 // and which face the close button shows.
 #include <QPoint>
 #include <QRect>
-#include <optional>
 
 // Strict on all four edges: a cursor on the left or top edge is not over the control.
 inline bool StrictlyInside(const QRect& box, QPoint cursor)
@@ -13,12 +12,11 @@ inline bool StrictlyInside(const QRect& box, QPoint cursor)
 }
 
 // Close-button face in BitmapList_Yellow: English 6 / 7 / 8 (idle, hovered, hovered and
-// pressed), Russian 21 / 22 / 23. Any other language leaves the face as it is.
-inline std::optional<int> CloseFace(int languare, bool hovered, bool pressed)
+// pressed), Russian 21 / 22 / 23. Any other stored language shows the English face: the
+// windows are borderless and modal, so without it there would be no way out.
+inline int CloseFace(int languare, bool hovered, bool pressed)
 {
-    if (languare != 0 && languare != 1)
-        return std::nullopt;
-    const int idle = languare == 0 ? 6 : 21;
+    const int idle = languare == 1 ? 21 : 6;
     if (!hovered)
         return idle;
     return pressed ? idle + 2 : idle + 1;

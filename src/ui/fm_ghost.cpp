@@ -25,6 +25,9 @@ TfmGhost* fmGhost = nullptr;
 namespace {
 constexpr int kNameLength = 16;
 constexpr int kTitleWidth = 200;
+// The small arrows' idle pictures in BitmapList_Btn; hovered is the next one.
+constexpr int kSmallUp = 12;
+constexpr int kSmallDown = 10;
 
 QString Text(int id) { return fmHelp ? fmHelp->Texts[id] : QString(); }
 int Language() { return fmLogo ? fmLogo->Languare : 0; }
@@ -92,7 +95,7 @@ TfmGhost::TfmGhost()
     BuildRegimeGroup();
     BuildSpecialGroup();
 
-    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, -1);
+    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
     Sb_Close->setCursor(Qt::PointingHandCursor);
     Edit_Focus = new QLineEdit(this);
     Edit_Focus->setObjectName(QStringLiteral("Edit_Focus"));
@@ -152,8 +155,8 @@ void TfmGhost::BuildRegimeGroup()
     Panel_Regime_Dop_1->SetPicture(RowPanelPicture(QSize(130, 22)));
     Lbl_Regime_Dop_1 = PlainLabel(Panel_Regime_Dop_1, "Lbl_Regime_Dop_1", {2, 3}, QStringLiteral("С:"));
     Edit_Regime_Dop_1 = MakeEdit(Panel_Regime_Dop_1, "Edit_Regime_Dop_1", QRect(18, 1, 18, 20), true);
-    Sb_Regime_Dop_1_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Up", QRect(37, 1, 19, 10), nullptr, 8);
-    Sb_Regime_Dop_1_Down = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Down", QRect(37, 11, 19, 10), nullptr, 10);
+    Sb_Regime_Dop_1_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Up", QRect(37, 1, 19, 10), nullptr, kSmallUp);
+    Sb_Regime_Dop_1_Down = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Down", QRect(37, 11, 19, 10), nullptr, kSmallDown);
     Lbl_Regime_Dop_1a = PlainLabel(Panel_Regime_Dop_1, "Lbl_Regime_Dop_1a", {64, 3}, QStringLiteral("До:"));
     Edit_Regime_Dop_1a = MakeEdit(Panel_Regime_Dop_1, "Edit_Regime_Dop_1a", QRect(90, 1, 18, 20), true);
     // Two digits in an 18-pixel edit: no inner margins.
@@ -162,9 +165,9 @@ void TfmGhost::BuildRegimeGroup()
         hours->setTextMargins(0, 0, 0, 0);
         hours->setAlignment(Qt::AlignCenter);
     }
-    Sb_Regime_Dop_1a_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Up", QRect(109, 1, 19, 10), nullptr, 8);
+    Sb_Regime_Dop_1a_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Up", QRect(109, 1, 19, 10), nullptr, kSmallUp);
     Sb_Regime_Dop_1a_Down =
-        MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Down", QRect(109, 11, 19, 10), nullptr, 10);
+        MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Down", QRect(109, 11, 19, 10), nullptr, kSmallDown);
     for (TImageControl* arrow : {Sb_Regime_Dop_1_Up, Sb_Regime_Dop_1_Down, Sb_Regime_Dop_1a_Up, Sb_Regime_Dop_1a_Down})
         arrow->setCursor(Qt::PointingHandCursor);
 }
@@ -185,9 +188,9 @@ void TfmGhost::BuildSpecialGroup()
     Panel_Special_Dop_1->setGeometry(8, 144, 200, 22);
     Panel_Special_Dop_1->SetPicture(RowPanelPicture(QSize(200, 22)));
     Edit_Special_Dop_1 = MakeEdit(Panel_Special_Dop_1, "Edit_Special_Dop_1", QRect(2, 1, 174, 20), true);
-    Sb_Special_Dop_1_Up = MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Up", QRect(179, 1, 19, 10), nullptr, 8);
+    Sb_Special_Dop_1_Up = MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Up", QRect(179, 1, 19, 10), nullptr, kSmallUp);
     Sb_Special_Dop_1_Down =
-        MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Down", QRect(179, 11, 19, 10), nullptr, 10);
+        MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Down", QRect(179, 11, 19, 10), nullptr, kSmallDown);
     for (TImageControl* arrow : {Sb_Special_Dop_1_Up, Sb_Special_Dop_1_Down})
         arrow->setCursor(Qt::PointingHandCursor);
 }
@@ -495,8 +498,8 @@ void TfmGhost::Timer_WorkTimer()
     // The small arrows are tested only while the window shows.
     const bool shown = isVisible();
     const std::pair<TImageControl*, int> smallArrows[] = {
-        {Sb_Regime_Dop_1_Up, 8},  {Sb_Regime_Dop_1a_Up, 8}, {Sb_Regime_Dop_1_Down, 10},
-        {Sb_Regime_Dop_1a_Down, 10}, {Sb_Special_Dop_1_Up, 8}, {Sb_Special_Dop_1_Down, 10}};
+        {Sb_Regime_Dop_1_Up, kSmallUp},     {Sb_Regime_Dop_1a_Up, kSmallUp},   {Sb_Regime_Dop_1_Down, kSmallDown},
+        {Sb_Regime_Dop_1a_Down, kSmallDown}, {Sb_Special_Dop_1_Up, kSmallUp}, {Sb_Special_Dop_1_Down, kSmallDown}};
     for (const auto& [arrow, idle] : smallArrows)
         arrow->SetImageIndex(shown && hovered(arrow) ? idle + 1 : idle);
 
@@ -506,8 +509,7 @@ void TfmGhost::Timer_WorkTimer()
         arrow->SetImageIndex(hovered(arrow) ? idle + 2 : idle);
 
     const int language = Language();
-    if (const auto face = CloseFace(language, hovered(Sb_Close), ClosePressed))
-        Sb_Close->SetImageIndex(*face);
+    Sb_Close->SetImageIndex(CloseFace(language, hovered(Sb_Close), ClosePressed));
     for (int k = 1; k <= kGhostCount; ++k) {
         TImageControl* tab = Btn_Yellow[size_t(k)];
         if (const auto face = TabFace(k, language, hovered(tab) || k == CurrentGhost))

@@ -15,6 +15,7 @@
 #include "ui/fm_help.h"
 #include "ui/fm_logo.h"
 #include "ui/fm_nastr.h"
+#include "ui/hints.h"
 #include "ui/image_control.h"
 #include "ui/main_links.h"
 #include "ui/main_places.h"
@@ -150,7 +151,7 @@ void TfmMain::BuildControls()
     Panel_Setting->hide();
     Lbl_Lang = new TClickLabel(QStringLiteral("English"), Panel_Setting);
     Lbl_Lang->setObjectName(QStringLiteral("Lbl_Lang"));
-    Lbl_Lang->setFont(Verdana(11, true));
+    Lbl_Lang->setFont(Verdana(11));
     SetTextColour(Lbl_Lang, 0x521D27);
     Lbl_Lang->setGeometry(8, 3, 84, 28);
     connect(Lbl_Lang, &TClickLabel::clicked, this, GuardedSlot(this, &TfmMain::Lbl_LangClick));
@@ -293,6 +294,7 @@ void TfmMain::FormCreate()
     // Hints in the program's own style.
     if (!qApp->styleSheet().contains(kHintStyle))
         qApp->setStyleSheet(qApp->styleSheet() + kHintStyle);
+    InstallHintLineBreaks();
 
     AttractionRunning = false;
     GhostTick = 0;

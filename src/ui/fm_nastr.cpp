@@ -75,7 +75,7 @@ TfmNastr::TfmNastr()
     Label1 = MakeLabel(GB_Lang, "Label1", {8, 60}, QStringLiteral("* Английская версия не готова!"),
                        kDurationLabelColour, false);
 
-    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, -1);
+    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
     Sb_Close->setCursor(Qt::PointingHandCursor);
     Edit_Focus = new QLineEdit(this);
     Edit_Focus->setObjectName(QStringLiteral("Edit_Focus"));
@@ -152,8 +152,7 @@ void TfmNastr::Sb_CloseClick() { close(); }
 void TfmNastr::Timer_WorkTimer()
 {
     CloseHovered = StrictlyInside(ScreenBox(Sb_Close), CursorPos());
-    if (const auto face = CloseFace(fmLogo ? fmLogo->Languare : 0, CloseHovered, ClosePressed))
-        Sb_Close->SetImageIndex(*face);
+    Sb_Close->SetImageIndex(CloseFace(fmLogo ? fmLogo->Languare : 0, CloseHovered, ClosePressed));
 }
 
 void TfmNastr::Scroll_Attraction_Time_BtnClick()

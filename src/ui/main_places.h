@@ -18,7 +18,7 @@ inline constexpr std::array<int, 5> kNavigationLefts{30, 112, 210, 330, 392};
 
 // Status lights: the attraction's beside the Start control, the web listener's after
 // its label.
-inline constexpr QRect kIndicatorAttraction{488, 333, 20, 20};
+inline constexpr QRect kIndicatorAttraction{488, 357, 20, 20};
 inline constexpr QRect kIndicatorWeb{282, 535, 20, 20};
 
 // The presentation and sound-test buttons at the right end of the strip.

@@ -90,6 +90,9 @@ void BuildQuickPanel(QWidget* panel, int ghost)
     int row = overPicture ? 28 : 32;
     for (GhostSetting setting : kGhostSettings) {
         const int up = overPicture ? 104 : ghost == 8 && setting == GhostSetting::Special ? 128 : 136;
+        // The caption first: a long one runs under the ">" (ghost 8's at x 128), and
+        // the arrows must stay on top of it to be clicked.
+        AddLabel(panel, QuickPanelLabelName(ghost, setting, "Nastr"), {value, row}, valueFont, text);
         QLabel* arrows[] = {
             AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text, "<"),
             AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Up"), {up, row}, arrowFont, text, ">"),
@@ -97,7 +100,6 @@ void BuildQuickPanel(QWidget* panel, int ghost)
         if (overPicture)
             for (QLabel* arrow : arrows)
                 arrow->setCursor(Qt::PointingHandCursor);
-        AddLabel(panel, QuickPanelLabelName(ghost, setting, "Nastr"), {value, row}, valueFont, text);
         row += 16;
     }
     if (overPicture)

@@ -341,7 +341,6 @@ void TfmWebServer::Timer_WorkTimer()
     if (fmMain && fmMain->Indicator_Web)
         in.indicatorColour = fmMain->Indicator_Web->BrushColor();
     in.closeImage = Sb_Close->ImageIndex();
-    in.connectImage = Sb_Web_Connect->ImageIndex();
 
     const WebHoverLooks looks = WebHoverTick(in);
     CloseHover = looks.closeHover;

@@ -22,10 +22,12 @@ WebHoverLooks WebHoverTick(const WebHoverInput& in)
     out.ipDownImage = out.ipDownHover ? kIpDownHovered : kIpDownIdle;
 
     out.connectHover = in.windowVisible && IsHovered(in.cursor, in.window, in.group, in.connectBox);
-    out.connectImage = in.connectImage;
-    if (out.connectHover)
-        out.connectImage = in.connectPressed ? kConnectPressed : kConnectHovered;
-    else if (in.indicatorColour == kStoppedColour)
-        out.connectImage = kConnectStopped;
+    const bool running = in.indicatorColour != kStoppedColour;
+    if (out.connectHover && in.connectPressed)
+        out.connectImage = running ? kStopPressed : kConnectPressed;
+    else if (out.connectHover)
+        out.connectImage = running ? kStopHovered : kConnectHovered;
+    else
+        out.connectImage = running ? kStopIdle : kConnectStopped;
     return out;
 }

@@ -9,9 +9,12 @@ namespace WebHover {
 inline constexpr int kCloseEnglish = 6;
 inline constexpr int kCloseRussian = 21;
 // BitmapList_Btn.
-inline constexpr int kIpUpIdle = 8, kIpUpHovered = 9;
+inline constexpr int kIpUpIdle = 12, kIpUpHovered = 13;
 inline constexpr int kIpDownIdle = 10, kIpDownHovered = 11;
+// The connect button shows what a click will do: start while the listener is stopped,
+// stop while it runs, each idle, hovered and pressed.
 inline constexpr int kConnectPressed = 20, kConnectHovered = 21, kConnectStopped = 22;
+inline constexpr int kStopPressed = 14, kStopHovered = 15, kStopIdle = 16;
 // The light's colour while the listener is stopped (0x00BBGGRR).
 inline constexpr quint32 kStoppedColour = 0xC08000;
 inline constexpr quint32 kRunningColour = 0x0000FF;
@@ -31,9 +34,8 @@ struct WebHoverInput {
     bool closePressed = false;
     bool connectPressed = false;
     quint32 indicatorColour = WebHover::kStoppedColour;  // Indicator_Web's brush
-    // The pictures shown before the tick.
+    // The picture shown before the tick.
     int closeImage = -1;
-    int connectImage = -1;
 };
 
 struct WebHoverLooks {
@@ -44,7 +46,7 @@ struct WebHoverLooks {
     int closeImage = -1;  // unchanged for a language other than 0 and 1
     int ipUpImage = WebHover::kIpUpIdle;
     int ipDownImage = WebHover::kIpDownIdle;
-    int connectImage = -1;  // unchanged while the listener runs and the cursor is away
+    int connectImage = WebHover::kConnectStopped;
 };
 
 WebHoverLooks WebHoverTick(const WebHoverInput& in);

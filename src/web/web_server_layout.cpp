@@ -4,6 +4,7 @@
 
 #include "ui/image_control.h"
 #include "ui/shape.h"
+#include "web/web_hover.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -124,8 +125,10 @@ void TfmWebServer::BuildControls()
     Edit_Port = MakeEdit(Panel_IP, "Edit_Port", {2, 1, 36, 20});
     Edit_Page = MakeEdit(Panel_IP, "Edit_Page", {47, 1, 127, 20});
     Edit_IP = MakeEdit(Panel_IP, "Edit_IP", {202, 1, 116, 20}, true);
-    Sb_IP_Up = MakeImage(Panel_IP, "Sb_IP_Up", {321, 1, 19, 10}, 8, true);
-    Sb_IP_Down = MakeImage(Panel_IP, "Sb_IP_Down", {321, 11, 19, 10}, 10, true);
+    Sb_IP_Up = MakeImage(Panel_IP, "Sb_IP_Up", {321, 1, 19, 10}, WebHover::kIpUpIdle, true);
+    Sb_IP_Down = MakeImage(Panel_IP, "Sb_IP_Down", {321, 11, 19, 10}, WebHover::kIpDownIdle, true);
+    for (TImageControl* arrow : {Sb_IP_Up, Sb_IP_Down})
+        arrow->SetFitToBox(true);  // the arrows share the 50 x 50 round pictures
 
     Cb_User = MakeImage(GB_1, "Cb_User", {20, 125, 23, 23}, 57, true);
     Lbl_User = MakeLabel(GB_1, "Lbl_User", {44, 127, 250, 16}, 11, kRoleLabelColour);
@@ -148,17 +151,9 @@ void TfmWebServer::BuildControls()
     Edit_Admin_URL = MakeEdit(GB_1, "Edit_Admin_URL", {32, 336, 250, 20}, true);
 
     Lbl_Web_Connect = MakeLabel(GB_1, "Lbl_Web_Connect", {321, 320, 44, 14});
-    Sb_Web_Connect = MakeImage(GB_1, "Sb_Web_Connect", {316, 334, 40, 40}, 22, true);
+    Sb_Web_Connect = MakeImage(GB_1, "Sb_Web_Connect", {316, 334, 40, 40}, WebHover::kConnectStopped, true);
     Img_09 = MakeImage(GB_1, "Img_09", {311, 334, 6, 40}, 18, true);
     Img_12 = MakeImage(GB_1, "Img_12", {356, 334, 5, 40}, 19, true);
-    // The shared button list has no pictures at these indices, so the button and its
-    // side pieces show their background: filled, so the user can see where to click.
-    for (TImageControl* piece : {Sb_Web_Connect, Img_09, Img_12}) {
-        piece->setAutoFillBackground(true);
-        QPalette look = piece->palette();
-        look.setColor(QPalette::Window, ColorFromBgr(kRoleLabelColour));
-        piece->setPalette(look);
-    }
 
     Lbl_User_Dostup_2 = MakeLabel(GB_2, "Lbl_User_Dostup_2", {12, 20, 170, 18}, 13, kRoleLabelColour);
     Lbl_Admin_Dostup_2 = MakeLabel(GB_2, "Lbl_Admin_Dostup_2", {191, 20, 170, 18}, 13, kRoleLabelColour);

@@ -47,7 +47,9 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
         QSize size;
     };
     const Range ranges[] = {
-        {&ButtonPictures(), 0, 5, {22, 23}},    {&ButtonPictures(), 6, 11, {50, 50}},
+        {&ButtonPictures(), 0, 5, {22, 23}},    {&ButtonPictures(), 6, 13, {50, 50}},
+        {&ButtonPictures(), 14, 16, {40, 40}},  {&ButtonPictures(), 18, 18, {6, 40}},
+        {&ButtonPictures(), 19, 19, {5, 40}},   {&ButtonPictures(), 20, 22, {40, 40}},
         {&YellowPictures(), 0, 38, {164, 50}},  {&YellowPictures(), 39, 41, {311, 30}},
         {&YellowPictures(), 42, 48, {23, 23}},  {&YellowPictures(), 49, 49, {764, 410}},
         {&YellowPictures(), 50, 50, {764, 350}}, {&YellowPictures(), 51, 54, {18, 10}},
@@ -60,7 +62,7 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
             EXPECT_EQ(r.list->At(i)->size(), r.size) << i;
             EXPECT_TRUE(Opaque(*r.list->At(i), QPoint(r.size.width() / 2, r.size.height() / 2))) << i;
         }
-    EXPECT_EQ(ButtonPictures().Count(), 12);
+    EXPECT_EQ(ButtonPictures().Count(), 23);
     EXPECT_EQ(YellowPictures().Count(), 62);
     EXPECT_EQ(GhostPictures().Count(), 40);
     SaveContactSheet();
@@ -74,6 +76,11 @@ TEST(Artwork, FacesDifferByLanguageAndLookAndGhostsBySpecialty)
     const TBitmapList& yellow = YellowPictures();
     for (auto [a, b] : {std::pair{15, 33}, {15, 16}, {16, 17}, {6, 21}, {57, 58}, {55, 56}, {6, 15}})
         EXPECT_FALSE(same(yellow, a, b)) << a << " " << b;
+    // Up arrows are not the settings gear nor the down arrows; the web button's start
+    // and stop faces differ in every look.
+    const TBitmapList& buttons = ButtonPictures();
+    for (auto [a, b] : {std::pair{12, 8}, {12, 10}, {12, 13}, {20, 14}, {21, 15}, {22, 16}, {22, 21}, {16, 15}})
+        EXPECT_FALSE(same(buttons, a, b)) << a << " " << b;
     const TBitmapList& ghosts = GhostPictures();
     for (int n = 0; n < 4; ++n)
         for (int k = 1; k <= 9; ++k)

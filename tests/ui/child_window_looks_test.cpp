@@ -98,11 +98,12 @@ TEST(ChildWindowFaces, TabAndCloseFacesByLanguage)
     struct Case {
         int language;
         bool hovered, pressed;
-        std::optional<int> face;
+        int face;
     };
     for (const Case& c : {Case{0, false, false, 6}, Case{0, false, true, 6}, Case{0, true, false, 7},
                           Case{0, true, true, 8}, Case{1, false, false, 21}, Case{1, true, false, 22},
-                          Case{1, true, true, 23}, Case{7, true, true, std::nullopt}})
+                          Case{1, true, true, 23}, Case{2, false, false, 6}, Case{-1, true, false, 7},
+                          Case{7, true, true, 8}})
         EXPECT_EQ(CloseFace(c.language, c.hovered, c.pressed), c.face)
             << c.language << " " << c.hovered << " " << c.pressed;
 }

@@ -367,13 +367,13 @@ TEST(GhostSettingsWindow, HoverLooksFromTheCursorWithStrictEdges)
     // While hidden, the small arrows keep their idle look even under the cursor.
     program.UseLanguage(1);
     hoverAt(screenOf(w.Sb_Regime_Dop_1_Up).center());
-    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 8);
+    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 12);
 
     fmGhost->Show();
     hoverAt(screenOf(w.Sb_Regime_Dop_1_Up).center());
-    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 9);
+    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 13);
     hoverAt(screenOf(w.Sb_Special_Dop_1_Down).center());
-    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 8);
+    EXPECT_EQ(w.Sb_Regime_Dop_1_Up->ImageIndex(), 12);
     EXPECT_EQ(w.Sb_Special_Dop_1_Down->ImageIndex(), 11);
     hoverAt(screenOf(w.Scroll_Special_Down).topLeft());  // on the edge: not hovered
     EXPECT_EQ(w.Scroll_Special_Down->ImageIndex(), 2);

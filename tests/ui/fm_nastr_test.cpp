@@ -187,11 +187,11 @@ TEST(ProgramSettingsWindow, CloseButtonFaceFollowsLanguageHoverAndPress)
         fmNastr->Timer_WorkTimer();
         EXPECT_EQ(fmNastr->Sb_Close->ImageIndex(), c.face) << c.language << " " << c.pressed;
     }
-    // Another language leaves the face as it is.
+    // Another language shows the English face.
     program.UseLanguage(0);
     fmLogo->Languare = 5;
     fmNastr->Timer_WorkTimer();
-    EXPECT_EQ(fmNastr->Sb_Close->ImageIndex(), 21);
+    EXPECT_EQ(fmNastr->Sb_Close->ImageIndex(), 6);
 
     // Pressing and releasing the left button on it sets and clears the pressed flag;
     // the click closes the window.

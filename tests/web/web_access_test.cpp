@@ -83,7 +83,6 @@ WebHoverInput At(QPoint inWindow)
     in.ipDownBox = {321, 11, 19, 10};
     in.connectBox = {316, 334, 40, 40};
     in.closeImage = 6;
-    in.connectImage = 22;
     return in;
 }
 const QPoint kOnClose{700, 480};
@@ -101,20 +100,22 @@ TEST(WebHover, ShowsTheHoveredAndPressedLooks)
     };
     auto with = [](WebHoverInput in, auto change) { change(in); return in; };
     const Case cases[] = {
-        {"nothing", At({5, 5}), 6, 8, 10, 22},
-        {"close", At(kOnClose), 7, 8, 10, 22},
-        {"close pressed", with(At(kOnClose), [](auto& i) { i.closePressed = true; }), 8, 8, 10, 22},
-        {"close in Russian", with(At(kOnClose), [](auto& i) { i.languare = 1; }), 22, 8, 10, 22},
-        {"close, other language", with(At(kOnClose), [](auto& i) { i.languare = 2; i.closeImage = 13; }), 13, 8, 10, 22},
-        {"close edge is outside", At({608, 480}), 6, 8, 10, 22},
-        {"up", At(kOnUp), 6, 9, 10, 22},
-        {"down", At(kOnDown), 6, 8, 11, 22},
-        {"connect", At(kOnConnect), 6, 8, 10, 21},
-        {"connect pressed", with(At(kOnConnect), [](auto& i) { i.connectPressed = true; }), 6, 8, 10, 20},
-        {"away while running keeps the look",
-         with(At({5, 5}), [](auto& i) { i.indicatorColour = 0x0000FF; i.connectImage = 21; }), 6, 8, 10, 21},
+        {"nothing", At({5, 5}), 6, 12, 10, 22},
+        {"close", At(kOnClose), 7, 12, 10, 22},
+        {"close pressed", with(At(kOnClose), [](auto& i) { i.closePressed = true; }), 8, 12, 10, 22},
+        {"close in Russian", with(At(kOnClose), [](auto& i) { i.languare = 1; }), 22, 12, 10, 22},
+        {"close, other language", with(At(kOnClose), [](auto& i) { i.languare = 2; i.closeImage = 13; }), 13, 12, 10, 22},
+        {"close edge is outside", At({608, 480}), 6, 12, 10, 22},
+        {"up", At(kOnUp), 6, 13, 10, 22},
+        {"down", At(kOnDown), 6, 12, 11, 22},
+        {"start", At(kOnConnect), 6, 12, 10, 21},
+        {"start pressed", with(At(kOnConnect), [](auto& i) { i.connectPressed = true; }), 6, 12, 10, 20},
+        {"away while running: stop", with(At({5, 5}), [](auto& i) { i.indicatorColour = 0x0000FF; }), 6, 12, 10, 16},
+        {"stop", with(At(kOnConnect), [](auto& i) { i.indicatorColour = 0x0000FF; }), 6, 12, 10, 15},
+        {"stop pressed", with(At(kOnConnect), [](auto& i) { i.indicatorColour = 0x0000FF; i.connectPressed = true; }),
+         6, 12, 10, 14},
         {"hidden window: only close counts",
-         with(At(kOnConnect), [](auto& i) { i.windowVisible = false; }), 6, 8, 10, 22},
+         with(At(kOnConnect), [](auto& i) { i.windowVisible = false; }), 6, 12, 10, 22},
     };
     for (const Case& c : cases) {
         const WebHoverLooks looks = WebHoverTick(c.in);
@@ -122,7 +123,6 @@ TEST(WebHover, ShowsTheHoveredAndPressedLooks)
         EXPECT_EQ(looks.ipUpImage, c.up) << c.what;
         EXPECT_EQ(looks.ipDownImage, c.down) << c.what;
         EXPECT_EQ(looks.connectImage, c.connect) << c.what;
-        EXPECT_EQ(looks.connectHover, c.connect == 20 || (c.connect == 21 && c.in.indicatorColour == 0xC08000))
-            << c.what;
+        EXPECT_EQ(looks.connectHover, c.connect != 22 && c.connect != 16) << c.what;
     }
 }

@@ -266,6 +266,6 @@ TEST_F(WebWindowTest, TheHoverTickFindsTheButtonsWhereTheyAre)
     w.Timer_WorkTimer();
     EXPECT_TRUE(w.IpUpHover);
     EXPECT_FALSE(w.ConnectHover);
-    EXPECT_EQ(w.Sb_IP_Up->ImageIndex(), 9);
+    EXPECT_EQ(w.Sb_IP_Up->ImageIndex(), 13);
     EXPECT_EQ(w.Sb_Web_Connect->ImageIndex(), 22);
 }

@@ -3,33 +3,16 @@
 #include "attraction/fm_sound.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
+#include "support/screenshots.h"
 #include "ui/fm_ghost.h"
 #include "ui/fm_nastr.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-QString ScreenshotPath(const char* name)
-{
-    const QString dir = QStringLiteral(TARQUELL_BUILD_DIR) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QLatin1String(name);
-}
-
-// Lets the windows' timers and painting run for a moment.
-void Settle(int ms = 400)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QTest::qWait(20);
-}
-
 // Saves what the window shows and checks that it shows a picture, not a blank area.
 void SaveScreenshot(QWidget* window, const char* name)
 {
