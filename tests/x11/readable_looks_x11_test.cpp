@@ -3,6 +3,7 @@
 // stop button. Screenshots go into the build tree's screenshots folder.
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
+#include "support/raw_http.h"
 #include "support/screenshots.h"
 #include "ui/fm_ghost.h"
 #include "ui/image_control.h"
@@ -151,7 +152,7 @@ TEST(ReadableLooksX11, WebConnectButtonShowsStartAndStop)
     fmWebServer->grab().save(ScreenshotPath("web_access.png"));
     EXPECT_GT(Colours(start), 20);
 
-    fmWebServer->Edit_Port->setText(QStringLiteral("0"));  // any free port
+    fmWebServer->Edit_Port->setText(QString::number(FreePort()));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(fmWebServer->WebRunning);
     Settle();
