@@ -25,9 +25,6 @@ class NoSound : public SoundService {
 public:
     void PlayWave(const QByteArray&) override {}
     void StopSound() override {}
-};
-class NoMixer : public MixerLine {
-public:
     void SetVolume(quint16, quint16) override {}
 };
 
@@ -140,9 +137,7 @@ BENCHMARK(BM_LoadShippedLibraries)->Unit(benchmark::kMillisecond);
 void BM_GhostTurn(benchmark::State& state)
 {
     NoSound quiet;
-    NoMixer mixer;
     SoundService* previousSound = SetSoundService(&quiet);
-    MixerLine* previousMixer = SetMixerLine(&mixer);
     QString largest;
     qint64 largestSize = -1;
     for (const QFileInfo& info : QDir(kShipped).entryInfoList({QStringLiteral("?b.gsn")}, QDir::Files))
@@ -170,7 +165,6 @@ void BM_GhostTurn(benchmark::State& state)
     }
     state.SetLabel(largest.toStdString());
     OverrideProgramFolder(QString());
-    SetMixerLine(previousMixer);
     SetSoundService(previousSound);
 }
 BENCHMARK(BM_GhostTurn)->Unit(benchmark::kMillisecond);

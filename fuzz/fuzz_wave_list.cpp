@@ -13,6 +13,7 @@ class NoSound : public SoundService {
 public:
     void PlayWave(const QByteArray&) override {}
     void StopSound() override {}
+    void SetVolume(quint16, quint16) override {}
 };
 }  // namespace
 

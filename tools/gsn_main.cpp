@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 #include "attraction/wave_list.h"
 #include "attraction/wave_list_writer.h"
+#include "canonical_wave.h"
 #include "cp1251.h"
 #include "platform/wave_format.h"
 #include "platform/sound_service.h"
@@ -20,6 +22,7 @@ class NoSound : public SoundService {
 public:
     void PlayWave(const QByteArray&) override {}
     void StopSound() override {}
+    void SetVolume(quint16, quint16) override {}
 };
 
 struct UsageError {
@@ -37,8 +40,8 @@ void Load(TWaveList& list, const QString& path)
 {
     try {
         LoadWaveList(list, path);
-    } catch (const AppError&) {
-        Fail(QStringLiteral("%1: not a readable sound library").arg(path));
+    } catch (const AppError& error) {
+        Fail(QStringLiteral("%1: not a readable sound library: %2").arg(path, error.Message()));
     }
 }
 
@@ -129,12 +132,12 @@ int Pack(QStringList args)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-        const QByteArray image = file.readAll();
-        if (!ParseWaveFormat(image))
-            Fail(QStringLiteral("%1: not a RIFF/WAVE file").arg(path));
-        if (image.size() > std::numeric_limits<qint32>::max() / 2)
-            Fail(QStringLiteral("%1: too large for a sound library").arg(path));
-        items.push_back(TWaveItem{description, 0, compress, image});
+        const CanonicalWave wave = CanonicalPcmWave(file.readAll());
+        if (wave.image.isEmpty())
+            Fail(QStringLiteral("%1: %2").arg(path, wave.refusal));
+        if (wave.image.size() > kMaxWaveImage)
+            Fail(QStringLiteral("%1: larger than the %2 MiB a sound library holds").arg(path).arg(kMaxWaveImage >> 20));
+        items.push_back(TWaveItem{description, 0, compress, wave.image});
     }
     const QByteArray bytes = WaveListFile(items);
     if (bytes.size() > std::numeric_limits<qint32>::max())
@@ -165,5 +168,8 @@ int main(int argc, char** argv)
     } catch (const UsageError& error) {
         std::fprintf(stderr, "tarquell-gsn: %s\n", error.message.toUtf8().constData());
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tarquell-gsn: out of memory\n");
+        return 1;
     }
 }

@@ -14,10 +14,27 @@ constexpr int kMinRun = 16;
 constexpr int kMaxRun = kMinRun + 4095;  // the run count's top nibble must stay 0 (distance 0)
 }  // namespace
 
-int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
+const char* FailureText(ChunkFailure failure)
 {
-    if (size < 1 || size > kMaxChunkSize)
+    switch (failure) {
+    case ChunkFailure::None: return "no failure";
+    case ChunkFailure::BadSize: return "its size is outside 1..32782 bytes";
+    case ChunkFailure::CopyBeforeStart: return "a copy reaches before the chunk's start";
+    case ChunkFailure::OutputTooLong: return "it yields more than 32781 bytes";
+    case ChunkFailure::ItemCutOff: return "an item is cut off by the chunk's end";
+    }
+    return "unknown failure";
+}
+
+int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out, ChunkFailure* why)
+{
+    const auto fail = [why](ChunkFailure failure) {
+        if (why)
+            *why = failure;
         return -1;
+    };
+    if (size < 1 || size > kMaxChunkSize)
+        return fail(ChunkFailure::BadSize);
     if (chunk[0] == kStoredKind) {
         std::memcpy(out, chunk + 1, size_t(size - 1));
         return size - 1;
@@ -62,7 +79,7 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
                     const unsigned length = (b1 & 0x0F) + kMinCopy;
                     p += 2;
                     if (distance > unsigned(o - out))
-                        return -1;
+                        return fail(ChunkFailure::CopyBeforeStart);
                     const uint8_t* from = o - distance;
                     if (distance >= 16) {
                         std::memcpy(o, from, 16);
@@ -77,7 +94,7 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
                     const uint8_t value = p[3];
                     p += 4;
                     if (length > unsigned(outEnd - o))
-                        return -1;
+                        return fail(ChunkFailure::OutputTooLong);
                     std::memset(o, value, length);
                     o += length;
                     if (outEnd - o < 16 * kMaxCopy + 16) {
@@ -107,15 +124,17 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
         }
         if (control & 0x8000) {
             if (end - p < 2)
-                return -1;
+                return fail(ChunkFailure::ItemCutOff);
             const unsigned b0 = p[0];
             const unsigned b1 = p[1];
             const unsigned distance = (b0 << 4) | (b1 >> 4);
             if (distance != 0) {
                 const unsigned length = (b1 & 0x0F) + kMinCopy;
                 p += 2;
-                if (distance > unsigned(o - out) || length > unsigned(outEnd - o))
-                    return -1;
+                if (distance > unsigned(o - out))
+                    return fail(ChunkFailure::CopyBeforeStart);
+                if (length > unsigned(outEnd - o))
+                    return fail(ChunkFailure::OutputTooLong);
                 const uint8_t* from = o - distance;
                 if (distance >= 16) {
                     // Two 16-byte steps cover the longest copy (18); each reads only
@@ -132,18 +151,18 @@ int DecodeChunk(const uint8_t* chunk, int size, uint8_t* out)
                 o += length;
             } else {
                 if (end - p < 4)
-                    return -1;
+                    return fail(ChunkFailure::ItemCutOff);
                 const unsigned length = ((b1 << 8) | p[2]) + kMinRun;
                 const uint8_t value = p[3];
                 p += 4;
                 if (length > unsigned(outEnd - o))
-                    return -1;
+                    return fail(ChunkFailure::OutputTooLong);
                 std::memset(o, value, length);
                 o += length;
             }
         } else {
             if (o == outEnd)
-                return -1;
+                return fail(ChunkFailure::OutputTooLong);
             *o++ = *p++;
         }
         control = (control << 1) & 0xFFFF;

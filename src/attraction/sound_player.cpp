@@ -14,9 +14,9 @@
 namespace {
 const QString kValueMax = QStringLiteral("Value_Max");
 
-// The mixer takes 0..65535; a larger value (Value_Max below 50) is held at the top
-// instead of wrapping round to a quieter one.
-quint16 MixerValue(qint64 value) { return quint16(std::clamp<qint64>(value, 0, 65535)); }
+// The stream's level is 0..65535; a larger value (Value_Max below 50) is held at the
+// top instead of wrapping round to a quieter one.
+quint16 Level(qint64 value) { return quint16(std::clamp<qint64>(value, 0, 65535)); }
 }  // namespace
 
 SoundPlayer::SoundPlayer()
@@ -181,7 +181,7 @@ void SoundPlayer::NewVol(qint32 Channel)
     const long double factor = 100.0L / Value_Max * 655.35L;
     const auto left = qint64(std::nearbyintl(factor * LeftLevel));
     const auto right = qint64(std::nearbyintl(factor * RightLevel));
-    Mixer().SetVolume(MixerValue(left), MixerValue(right));
+    Sound().SetVolume(Level(left), Level(right));
     SetLabel(SoundLabel::Label1, QStringLiteral("L: %1 (max: 65535)").arg(quint16(left & 0xFFFF)));
     SetLabel(SoundLabel::Label2, QStringLiteral("R: %1 (max: 65535)").arg(quint16(right & 0xFFFF)));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The sound player: loads a sound library into its one wave list, plays a wave of it,
-// and sets the left/right volume of the mixer line. The sound window holds it and
+// and sets the left/right level of the program's sound stream. The sound window holds it and
 // shows the texts it writes in its labels.
 #include <QString>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <cstring>
-#include <memory>
+#include <new>
 
 #include "attraction/lzrw1kh.h"
 #include "platform/sound_service.h"
@@ -32,15 +32,16 @@ TWaveItem& TWaveList::Append() { return items_.emplace_back(); }
 namespace {
 const char kSignature[9] = {8, 'L', 'M', 'D', 'W', 'V', 'L', '3', '0'};
 
-[[noreturn]] void Fail(const char* what) { throw EWaveListError(QString::fromLatin1(what)); }
+[[noreturn]] void Fail(const QString& why) { throw EWaveListError(why); }
 
 // Reads the file's fields in order; every read checks what is left.
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes)
-        : p_(reinterpret_cast<const uint8_t*>(bytes.constData())), end_(p_ + bytes.size()) {}
+        : begin_(reinterpret_cast<const uint8_t*>(bytes.constData())), p_(begin_), end_(p_ + bytes.size()) {}
 
     qsizetype Left() const { return end_ - p_; }
+    qsizetype Offset() const { return p_ - begin_; }
     uint8_t Byte()
     {
         Need(1);
@@ -70,19 +71,22 @@ private:
     void Need(qsizetype n) const
     {
         if (n < 0 || Left() < n)
-            Fail("The file ends early");
+            Fail(QStringLiteral("The file ends early: %1 bytes wanted at offset %2, %3 left").arg(n).arg(Offset()).arg(Left()));
     }
+    const uint8_t* begin_;
     const uint8_t* p_;
     const uint8_t* end_;
 };
 
-// Grows a byte array in steps that keep appends cheap.
+// Grows a byte array in steps that keep appends cheap, never far past the image limit.
 void EnsureRoom(QByteArray& image, qsizetype used, qsizetype needed)
 {
     if (image.capacity() < used + needed)
-        image.reserve(std::max(image.capacity() * 2, used + needed));
+        image.reserve(std::clamp(image.capacity() * 2, used + needed, kMaxWaveImage + needed));
     image.resize(used + needed);
 }
+
+QString TooLarge() { return QStringLiteral("The wave image is larger than %1 MiB").arg(kMaxWaveImage >> 20); }
 
 QByteArray ReadCompressed(Reader& in)
 {
@@ -90,15 +94,22 @@ QByteArray ReadCompressed(Reader& in)
     qsizetype used = 0;
     qint64 remainder = in.Int32();
     while (remainder > 0) {
+        const qsizetype at = in.Offset();
         const qint32 size = in.Int32();
         if (size < 1 || size > lzrw1kh::kMaxChunkSize)
-            Fail("A chunk breaks the size limits");
+            Fail(QStringLiteral("Bad chunk at offset %1: its size %2 is outside 1..%3")
+                     .arg(at)
+                     .arg(size)
+                     .arg(lzrw1kh::kMaxChunkSize));
         const uint8_t* chunk = in.Take(size);
         EnsureRoom(image, used, lzrw1kh::kOutputBufferSize);
-        const int yielded = lzrw1kh::DecodeChunk(chunk, size, reinterpret_cast<uint8_t*>(image.data()) + used);
+        lzrw1kh::ChunkFailure why = lzrw1kh::ChunkFailure::None;
+        const int yielded = lzrw1kh::DecodeChunk(chunk, size, reinterpret_cast<uint8_t*>(image.data()) + used, &why);
         if (yielded < 0)
-            Fail("A chunk does not decode");
+            Fail(QStringLiteral("Bad chunk at offset %1: %2").arg(at).arg(QLatin1String(lzrw1kh::FailureText(why))));
         used += yielded;
+        if (used > kMaxWaveImage)
+            Fail(TooLarge());
         remainder -= qint64(size) + 4;
     }
     image.resize(used);
@@ -121,14 +132,17 @@ QByteArray CheckedImage(QByteArray image)
         const char* magic;
     };
     constexpr Field kMagic[] = {{0, "RIFF"}, {8, "WAVE"}, {12, "fmt "}};
+    const auto endsEarly = [&] {
+        Fail(QStringLiteral("The wave image ends early: %1 bytes hold no wave header").arg(image.size()));
+    };
     for (const Field& field : kMagic) {
         if (image.size() < field.at + 4)
-            Fail("The wave image ends early");
+            endsEarly();
         if (!MagicAt(image, field.at, field.magic))
             return {};
     }
     if (image.size() < 34)
-        Fail("The wave image ends early");
+        endsEarly();
     return image;
 }
 
@@ -148,9 +162,12 @@ void ReadItem(Reader& in, TWaveItem& item)
         if (item.Compressed) {
             image = ReadCompressed(in);
         } else {
+            const qsizetype at = in.Offset();
             const qint32 size = in.Int32();
             if (size < 0)
-                Fail("A negative wave size");
+                Fail(QStringLiteral("A negative wave size at offset %1").arg(at));
+            if (size > kMaxWaveImage)
+                Fail(TooLarge());
             image = QByteArray(reinterpret_cast<const char*>(in.Take(size)), size);
         }
         item.Wave = CheckedImage(std::move(image));
@@ -160,8 +177,10 @@ void ReadItem(Reader& in, TWaveItem& item)
 
 void LoadWaveListFromBytes(TWaveList& list, const QByteArray& file)
 {
-    if (file.size() < 9 || std::memcmp(file.constData(), kSignature, 9) != 0)
-        Fail("Not a sound library");
+    if (file.size() < 9)
+        Fail(QStringLiteral("Too short for a sound library: %1 bytes").arg(file.size()));
+    if (std::memcmp(file.constData(), kSignature, 9) != 0)
+        Fail(QStringLiteral("Not a sound library: no signature"));
     Reader in(file);
     in.Take(9);
     list.Clear();
@@ -169,14 +188,22 @@ void LoadWaveListFromBytes(TWaveList& list, const QByteArray& file)
     if (count <= 0)
         return;
     in.Skip(qint64(count) * 4);
-    for (qint32 i = 0; i < count; ++i)
-        ReadItem(in, list.Append());
+    for (qint32 i = 0; i < count; ++i) {
+        const qsizetype at = in.Offset();
+        try {
+            ReadItem(in, list.Append());
+        } catch (const EWaveListError& error) {
+            Fail(QStringLiteral("Item %1 at offset %2: %3").arg(i).arg(at).arg(error.Message()));
+        } catch (const std::bad_alloc&) {
+            Fail(QStringLiteral("Item %1 at offset %2: not enough memory for its wave").arg(i).arg(at));
+        }
+    }
 }
 
 void LoadWaveList(TWaveList& list, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail("The file cannot be opened");
+        Fail(QStringLiteral("The file cannot be opened: %1").arg(file.errorString()));
     LoadWaveListFromBytes(list, file.readAll());
 }

@@ -14,7 +14,11 @@ struct TWaveItem {
     quint8 Flags = 0;         // the flags byte as the file gave it (the writer makes its own)
 };
 
-// A load that failed; nobody shows the text.
+// The largest wave image a library may hold; a larger one marks the library damaged
+// (a few bytes of compressed data can claim gigabytes).
+inline constexpr qsizetype kMaxWaveImage = qsizetype(256) << 20;
+
+// A load that failed; the program shows none of it, the packer says why.
 class EWaveListError : public AppError {
 public:
     using AppError::AppError;
@@ -41,7 +45,7 @@ private:
 };
 
 // Replaces the list's contents with the items of the file at path (throws
-// EWaveListError). A file that cannot be opened or has no signature leaves the list
+// EWaveListError, saying what is wrong and where). A file that cannot be opened or has no signature leaves the list
 // as it was; a later failure leaves the items read so far, the failing one last with
 // an empty wave.
 void LoadWaveList(TWaveList& list, const QString& path);

@@ -2,24 +2,40 @@
 
 #include <alsa/asoundlib.h>
 
+#include <QtGlobal>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr int kFormatPcm = 1;
 constexpr int kFormatExtensible = 0xFFFE;
-constexpr snd_pcm_uframes_t kFramesPerWrite = 1024;
-constexpr int kWaitStepMs = 20;
+constexpr int kPeriodsPerSecond = 100;  // a level change is applied from the next 10 ms on
+constexpr unsigned kLatencyUs = 40000;  // queued in the device: short, so changes are heard soon
+constexpr int kWaitStepMs = 10;
+constexpr uint32_t kFullLevels = 0xFFFFFFFF;
 }  // namespace
 
 void SilenceAlsaErrors()
 {
     static std::once_flag once;
     std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
+}
+
+void NameSoundStream()
+{
+    // The pulse plugin names its client after the binary ("ALSA plug-in [tarquell]");
+    // the override replaces that. "game" keeps it among the applications, where
+    // "event" would file it with the system's alert sounds.
+    if (qEnvironmentVariableIsEmpty("PULSE_PROP_OVERRIDE"))
+        qputenv("PULSE_PROP_OVERRIDE",
+                "application.name='Tarquell' application.id='tarquell' application.icon_name='tarquell' "
+                "media.role='game'");
 }
 
 std::optional<WaveFormat> ParseWavePcm(const QByteArray& image)
@@ -69,6 +85,7 @@ struct AlsaSoundService::Shared : WorkerState {
     QByteArray device;
     std::optional<QByteArray> pending;
     uint64_t generation = 0;
+    std::atomic<uint32_t> levels{kFullLevels};  // left in the high half, right in the low
 
     bool Interrupted(uint64_t of)
     {
@@ -82,6 +99,7 @@ struct AlsaSoundService::Shared : WorkerState {
 AlsaSoundService::AlsaSoundService(QByteArray device) : shared_(std::make_shared<Shared>())
 {
     SilenceAlsaErrors();
+    NameSoundStream();
     shared_->device = std::move(device);
     worker_ = std::thread([shared = shared_] { shared->Run(); });
 }
@@ -115,6 +133,11 @@ void AlsaSoundService::StopSound()
     shared_->wake.notify_all();
 }
 
+void AlsaSoundService::SetVolume(quint16 left, quint16 right)
+{
+    shared_->levels.store(uint32_t(left) << 16 | right, std::memory_order_relaxed);
+}
+
 bool AlsaSoundService::WaitUntilIdle(int timeoutMs)
 {
     std::unique_lock lock(shared_->mutex);
@@ -145,6 +168,31 @@ void AlsaSoundService::Shared::Run()
     idle.notify_all();
 }
 
+namespace {
+int Sample(const WaveFormat& wave, const char* at)
+{
+    if (wave.bits == 8)
+        return (int(uint8_t(*at)) - 128) * 256;
+    return int16_t(uint16_t(uint8_t(at[0])) | uint16_t(uint8_t(at[1])) << 8);
+}
+
+// Frames of the wave as 16-bit stereo, each channel scaled by its level.
+void ToStereo(const WaveFormat& wave, const char* frames, size_t count, uint32_t levels, std::vector<int16_t>& out)
+{
+    const int64_t left = levels >> 16;
+    const int64_t right = levels & 0xFFFF;
+    const int sampleBytes = wave.bits / 8;
+    out.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const char* frame = frames + i * size_t(wave.channels * sampleBytes);
+        const int l = Sample(wave, frame);
+        const int r = wave.channels == 2 ? Sample(wave, frame + sampleBytes) : l;
+        out[2 * i] = int16_t(l * left / 65535);
+        out[2 * i + 1] = int16_t(r * right / 65535);
+    }
+}
+}  // namespace
+
 Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
 {
     const std::optional<WaveFormat> wave = ParseWavePcm(image);
@@ -154,34 +202,44 @@ Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, device.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return Outcome::Finished;  // no output device: silence
-    const snd_pcm_format_t format = wave->bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(wave->channels),
-                           unsigned(wave->rate), 1, 100000) < 0) {
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, unsigned(wave->rate), 1,
+                           kLatencyUs) < 0) {
         snd_pcm_close(pcm);
         return Outcome::Finished;
     }
 
-    const int frameBytes = wave->channels * wave->bits / 8;
+    const size_t frameBytes = size_t(wave->channels * wave->bits / 8);
     const char* frames = image.constData() + wave->dataOffset;
-    snd_pcm_uframes_t left = snd_pcm_uframes_t(wave->dataSize / frameBytes);
+    const size_t total = size_t(wave->dataSize) / frameBytes;
+    const size_t period = std::max<size_t>(32, size_t(wave->rate / kPeriodsPerSecond));
+    std::vector<int16_t> buffer;
+    size_t next = 0;      // the first frame not yet converted
+    size_t queued = 0;    // converted frames not yet written
+    size_t written = 0;
     Outcome outcome = Outcome::Finished;
-    while (left > 0) {
+    while (next < total || queued > written) {
         if (Interrupted(of)) {
             outcome = Outcome::Interrupted;
             break;
         }
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, frames, std::min(left, kFramesPerWrite));
-        if (written == -EAGAIN) {
+        if (written == queued) {
+            queued = std::min(period, total - next);
+            ToStereo(*wave, frames + next * frameBytes, queued, levels.load(std::memory_order_relaxed), buffer);
+            next += queued;
+            written = 0;
+        }
+        const snd_pcm_sframes_t n =
+            snd_pcm_writei(pcm, buffer.data() + 2 * written, snd_pcm_uframes_t(queued - written));
+        if (n == -EAGAIN) {
             snd_pcm_wait(pcm, kWaitStepMs);
             continue;
         }
-        if (written < 0) {
-            if (snd_pcm_recover(pcm, int(written), 1) < 0)
+        if (n < 0) {
+            if (snd_pcm_recover(pcm, int(n), 1) < 0)
                 break;
             continue;
         }
-        frames += written * frameBytes;
-        left -= snd_pcm_uframes_t(written);
+        written += size_t(n);
     }
     if (outcome == Outcome::Finished) {
         // Let the queued frames play out, still listening for the next request.
@@ -197,98 +255,4 @@ Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
         snd_pcm_drop(pcm);
     snd_pcm_close(pcm);
     return outcome;
-}
-
-// --- mixer line ----------------------------------------------------------------
-
-struct AlsaMixerLine::Shared : WorkerState {
-    QByteArray card;
-    std::optional<std::pair<quint16, quint16>> pending;  // the latest request wins
-
-    void Run();
-    void Apply(quint16 left, quint16 right);
-};
-
-AlsaMixerLine::AlsaMixerLine(QByteArray card) : shared_(std::make_shared<Shared>())
-{
-    SilenceAlsaErrors();
-    shared_->card = std::move(card);
-    worker_ = std::thread([shared = shared_] { shared->Run(); });
-}
-
-AlsaMixerLine::~AlsaMixerLine() { EndWorker(*shared_, worker_); }
-
-void AlsaMixerLine::SetVolume(quint16 left, quint16 right)
-{
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->pending = std::make_pair(left, right);
-    }
-    shared_->wake.notify_all();
-}
-
-bool AlsaMixerLine::WaitUntilIdle(int timeoutMs)
-{
-    std::unique_lock lock(shared_->mutex);
-    return shared_->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [this] { return !shared_->busy && !shared_->pending; });
-}
-
-void AlsaMixerLine::Shared::Run()
-{
-    std::unique_lock lock(mutex);
-    for (;;) {
-        wake.wait(lock, [this] { return quit || pending; });
-        if (quit)
-            break;
-        const auto [left, right] = *pending;
-        pending.reset();
-        busy = true;
-        lock.unlock();
-        Apply(left, right);
-        lock.lock();
-        busy = false;
-        if (!pending)
-            idle.notify_all();
-    }
-    finished = true;
-    idle.notify_all();
-}
-
-namespace {
-long Scaled(quint16 value, long min, long max)
-{
-    return min + long((int64_t(value) * (int64_t(max) - min) + 32767) / 65535);
-}
-}  // namespace
-
-void AlsaMixerLine::Shared::Apply(quint16 left, quint16 right)
-{
-    // Opened for each change: a card that comes or goes between changes is found.
-    snd_mixer_t* mixer = nullptr;
-    if (snd_mixer_open(&mixer, 0) < 0)
-        return;
-    if (snd_mixer_attach(mixer, card.constData()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
-        snd_mixer_load(mixer) < 0) {
-        snd_mixer_close(mixer);
-        return;
-    }
-    for (snd_mixer_elem_t* elem = snd_mixer_first_elem(mixer); elem; elem = snd_mixer_elem_next(elem)) {
-        if (!snd_mixer_selem_is_active(elem) || !snd_mixer_selem_has_playback_volume(elem))
-            continue;
-        long min = 0;
-        long max = 0;
-        if (snd_mixer_selem_get_playback_volume_range(elem, &min, &max) < 0 || max < min)
-            break;
-        if (snd_mixer_selem_is_playback_mono(elem)) {
-            snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_MONO, Scaled(left, min, max));
-        } else {
-            snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_LEFT, Scaled(left, min, max));
-            snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_RIGHT, Scaled(right, min, max));
-        }
-        if (snd_mixer_selem_has_playback_switch(elem))
-            snd_mixer_selem_set_playback_switch_all(elem, 1);
-        break;
-    }
-    snd_mixer_close(mixer);
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The sound service and the mixer line on ALSA. Each adapter works on a thread of its
-// own, so the interface thread never waits on the sound device: a request is handed
-// over and the call returns. A worker stuck in the device at the end is left behind
-// rather than waited for; it owns what it still uses.
+// The sound service on ALSA. It plays on a thread of its own, so the interface thread
+// never waits on the sound device: a request is handed over and the call returns. A
+// worker stuck in the device at the end is left behind rather than waited for; it
+// owns what it still uses.
+//
+// Every wave goes out as 16-bit stereo, so a mono wave can be placed left or right:
+// the left/right levels are a gain on the samples, read again for each 10 ms period
+// written, with 40 ms queued in the device. The desktop's mixer is never touched.
 #include <QByteArray>
 #include <memory>
 #include <optional>
@@ -23,6 +27,7 @@ public:
 
     void PlayWave(const QByteArray& image) override;
     void StopSound() override;
+    void SetVolume(quint16 left, quint16 right) override;
     // Waits until the last request has played out or been dropped; for tests.
     bool WaitUntilIdle(int timeoutMs);
 
@@ -33,20 +38,10 @@ private:
     std::thread worker_;
 };
 
-class AlsaMixerLine : public MixerLine {
-public:
-    explicit AlsaMixerLine(QByteArray card = "default");
-    ~AlsaMixerLine() override;
-
-    void SetVolume(quint16 left, quint16 right) override;
-    bool WaitUntilIdle(int timeoutMs);
-
-    struct Shared;
-
-private:
-    std::shared_ptr<Shared> shared_;
-    std::thread worker_;
-};
+// Gives the program's stream its name and role in desktop mixers, through the
+// environment the PulseAudio client library reads (PipeWire's pulse server too);
+// a value the user set is kept.
+void NameSoundStream();
 
 // Keeps ALSA from printing its own errors on stderr.
 void SilenceAlsaErrors();

@@ -8,11 +8,6 @@ SoundService*& CurrentSound()
     static SoundService* current = nullptr;
     return current;
 }
-MixerLine*& CurrentMixer()
-{
-    static MixerLine* current = nullptr;
-    return current;
-}
 }  // namespace
 
 SoundService& Sound()
@@ -23,13 +18,4 @@ SoundService& Sound()
     return standard;
 }
 
-MixerLine& Mixer()
-{
-    if (CurrentMixer())
-        return *CurrentMixer();
-    static AlsaMixerLine standard;
-    return standard;
-}
-
 SoundService* SetSoundService(SoundService* service) { return std::exchange(CurrentSound(), service); }
-MixerLine* SetMixerLine(MixerLine* line) { return std::exchange(CurrentMixer(), line); }

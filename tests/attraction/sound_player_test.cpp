@@ -53,7 +53,6 @@ protected:
 
     QTemporaryDir dir;
     SoundRecorder sound;
-    MixerRecorder mixer;
     GhostRoster roster;
     SoundPlayer player;
 };
@@ -115,7 +114,7 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
             Put(QStringLiteral("3b.gsn"), c.file);
         player.LoadSystemLibrary();
         sound.played.clear();
-        mixer.updates.clear();
+        sound.volumes.clear();
 
         player.LoadGhostLibrary();
         player.PlayGhostSound();
@@ -126,8 +125,8 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
         QSignalSpy ticks(&player.Timer_Effect, &QTimer::timeout);
         ASSERT_TRUE(ticks.wait(5000));
         EXPECT_FALSE(player.Timer_Effect.isActive()) << "one tick only";
-        ASSERT_EQ(mixer.updates.size(), 2u);
-        EXPECT_EQ(mixer.updates.back(), std::make_pair(quint16(32767), quint16(0)));
+        ASSERT_EQ(sound.volumes.size(), 2u);
+        EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(32767), quint16(0)));
         EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: 32767 (max: 65535)"));
         EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
     }
@@ -149,7 +148,7 @@ TEST_F(SoundPlayerTest, EffectLabelAndLevelsForEachStereoPosition)
         EXPECT_EQ(Label(SoundLabel::Lbl6), c.label);
         EXPECT_EQ(Label(SoundLabel::Lbl3), QStringLiteral("Тип звука: Длинный"));
         player.Timer_EffectTimer();
-        EXPECT_EQ(mixer.updates.back(), c.levels) << c.effect;
+        EXPECT_EQ(sound.volumes.back(), c.levels) << c.effect;
     }
 }
 
@@ -159,7 +158,7 @@ TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
         qint32 valueMax;
         qint32 level;
         quint16 label;  // what the labels show: the low 16 bits
-        quint16 mixer;  // what the mixer gets: held at 65535 above it
+        quint16 stream;  // what the stream gets: held at 65535 above it
         qint32 valueMaxAfter;
     };
     const Case cases[] = {
@@ -174,7 +173,7 @@ TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
         player.RightLevel = 0;
         player.NewVol(0);
         EXPECT_EQ(player.Value_Max, c.valueMaxAfter);
-        EXPECT_EQ(mixer.updates.back(), std::make_pair(c.mixer, quint16(0)));
+        EXPECT_EQ(sound.volumes.back(), std::make_pair(c.stream, quint16(0)));
         EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: %1 (max: 65535)").arg(c.label));
         EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
     }
@@ -191,13 +190,13 @@ TEST_F(SoundPlayerTest, SystemSoundPansFromLeftToRightIn151Updates)
 
     player.PlaySystemSound(2);
     EXPECT_TRUE(sound.played.empty()) << "an empty wave is not handed to the service";
-    ASSERT_EQ(mixer.updates.size(), 151u);
-    EXPECT_EQ(mixer.updates[0], std::make_pair(quint16(4587), quint16(0)));  // left still at 7
-    EXPECT_EQ(mixer.updates[1], std::make_pair(quint16(655), quint16(0)));
-    EXPECT_EQ(mixer.updates[50], std::make_pair(quint16(32767), quint16(0)));
-    EXPECT_EQ(mixer.updates[51], std::make_pair(quint16(32112), quint16(0)));
-    EXPECT_EQ(mixer.updates[52], std::make_pair(quint16(32112), quint16(655)));
-    EXPECT_EQ(mixer.updates[150], std::make_pair(quint16(0), quint16(32767)));
+    ASSERT_EQ(sound.volumes.size(), 151u);
+    EXPECT_EQ(sound.volumes[0], std::make_pair(quint16(4587), quint16(0)));  // left still at 7
+    EXPECT_EQ(sound.volumes[1], std::make_pair(quint16(655), quint16(0)));
+    EXPECT_EQ(sound.volumes[50], std::make_pair(quint16(32767), quint16(0)));
+    EXPECT_EQ(sound.volumes[51], std::make_pair(quint16(32112), quint16(0)));
+    EXPECT_EQ(sound.volumes[52], std::make_pair(quint16(32112), quint16(655)));
+    EXPECT_EQ(sound.volumes[150], std::make_pair(quint16(0), quint16(32767)));
     EXPECT_EQ((std::pair{player.LeftLevel, player.RightLevel}), (std::pair{0, 50}));
 
     player.PlaySystemSound(0);
@@ -214,7 +213,7 @@ TEST_F(SoundPlayerTest, SystemSoundOutsideTheListRaisesTheIndexErrorAndDoesNothi
         EXPECT_EQ(error.Message(), QStringLiteral("List index out of bounds (3)"));
     }
     EXPECT_TRUE(sound.played.empty());
-    EXPECT_TRUE(mixer.updates.empty());
+    EXPECT_TRUE(sound.volumes.empty());
 }
 
 TEST_F(SoundPlayerTest, TestSoundAfterAGhostTurnPlaysFromTheGhostLibrary)
@@ -243,7 +242,7 @@ TEST(SoundWindow, KeepsValueMaxAndShowsThePlayersTexts)
         {"stored 0", 0, false, 0, 1},
         {"stored as text", std::nullopt, true, 0, 1},
     };
-    MixerRecorder mixer;
+    SoundRecorder sound;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempHive hive;

@@ -144,13 +144,14 @@ struct DecodeCase {
     const char* name;
     QByteArray chunk;
     QByteArray output;  // expected image bytes
-    bool fails = false;
+    lzrw1kh::ChunkFailure fails = lzrw1kh::ChunkFailure::None;
 };
 
 QByteArray SixteenLiterals() { return QByteArray("0123456789abcdef"); }
 
 std::vector<DecodeCase> DecodeCases()
 {
+    using enum lzrw1kh::ChunkFailure;
     QByteArray manyRuns = Bytes({0x40, 0xFF, 0x00});
     for (int i = 0; i < 8; ++i)
         manyRuns += Bytes({0, 0x0F, 0xFF, 'r'});  // 8 runs of 4111 bytes: past the limit
@@ -175,14 +176,14 @@ std::vector<DecodeCase> DecodeCases()
         {"kind byte only", Bytes({0x40}), ""},
         {"full stored chunk", stored, full.mid(1)},
         {"output at the limit", sevenRuns + QByteArray(0, '\0'), QByteArray(28777, 'r') + "x"},
-        {"no bytes", QByteArray(), {}, true},
-        {"stored chunk too large", stored + "x", {}, true},
-        {"compressed chunk too large", Bytes({0x40, 0, 0}) + QByteArray(32780, 'c'), {}, true},
-        {"copy before the output", Bytes({0x40, 0x80, 0x00, 0x00, 0x13}), {}, true},
-        {"copy reaching one too far", Bytes({0x40, 0x40, 0x00}) + "a" + Bytes({0x00, 0x20}), {}, true},
-        {"output past the limit", manyRuns, {}, true},
-        {"copy item cut off", Bytes({0x40, 0x40, 0x00}) + "a" + Bytes({0x00}), {}, true},
-        {"run item cut off", Bytes({0x40, 0x80, 0x00, 0x00, 0x00, 0x10}), {}, true},
+        {"no bytes", QByteArray(), {}, BadSize},
+        {"stored chunk too large", stored + "x", {}, BadSize},
+        {"compressed chunk too large", Bytes({0x40, 0, 0}) + QByteArray(32780, 'c'), {}, BadSize},
+        {"copy before the output", Bytes({0x40, 0x80, 0x00, 0x00, 0x13}), {}, CopyBeforeStart},
+        {"copy reaching one too far", Bytes({0x40, 0x40, 0x00}) + "a" + Bytes({0x00, 0x20}), {}, CopyBeforeStart},
+        {"output past the limit", manyRuns, {}, OutputTooLong},
+        {"copy item cut off", Bytes({0x40, 0x40, 0x00}) + "a" + Bytes({0x00}), {}, ItemCutOff},
+        {"run item cut off", Bytes({0x40, 0x80, 0x00, 0x00, 0x00, 0x10}), {}, ItemCutOff},
     };
 }
 }  // namespace
@@ -192,9 +193,11 @@ TEST(Lzrw1kh, DecodesItemsAndRefusesEveryChunkOutsideTheLimits)
     for (const DecodeCase& c : DecodeCases()) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> out(lzrw1kh::kOutputBufferSize);
+        lzrw1kh::ChunkFailure why = lzrw1kh::ChunkFailure::None;
         const int n = lzrw1kh::DecodeChunk(reinterpret_cast<const uint8_t*>(c.chunk.constData()), int(c.chunk.size()),
-                                           out.data());
-        if (c.fails) {
+                                           out.data(), &why);
+        EXPECT_EQ(why, c.fails);
+        if (c.fails != lzrw1kh::ChunkFailure::None) {
             EXPECT_EQ(n, -1);
         } else {
             ASSERT_GE(n, 0);

@@ -1,13 +1,11 @@
-// The ALSA adapters for real, without a sound card: a temporary HOME whose .asoundrc
-// makes the default PCM a file over the null device, and the default control a tiny
-// plugin with one stereo 'Master' element.
+// The ALSA adapter for real, without a sound card: a temporary HOME whose .asoundrc
+// makes the default PCM a file over the null device.
 #include "platform/alsa_sound.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,14 +19,12 @@ public:
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     }
-    // The default PCM's definition; the default control is always the test plugin.
+    // The default PCM's definition.
     void Use(const QByteArray& pcmDefault)
     {
         QFile rc(dir_.filePath(QStringLiteral(".asoundrc")));
         EXPECT_TRUE(rc.open(QIODevice::WriteOnly));
         rc.write(pcmDefault + "\n");
-        rc.write("ctl_type.tarquell_master { lib \"" TARQUELL_TEST_ALSA_CTL "\" }\n");
-        rc.write("ctl.!default { type tarquell_master }\n");
         rc.close();
         snd_config_update_free_global();  // read the new configuration at the next open
     }
@@ -82,7 +78,23 @@ QByteArray ReadAll(const QString& path)
 }
 }  // namespace
 
-TEST(AlsaSoundService, PlayedFramesArriveByteForByteInTheDefaultDevice)
+// What the device should get: 16-bit stereo, each channel scaled by its level.
+QByteArray Stereo16(const QByteArray& frames, int channels, int bits, quint16 left, quint16 right)
+{
+    QByteArray out;
+    const int sampleBytes = bits / 8;
+    for (qsizetype at = 0; at + channels * sampleBytes <= frames.size(); at += channels * sampleBytes) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const char* s = frames.constData() + at + (channels == 2 ? channel * sampleBytes : 0);
+            const auto* u = reinterpret_cast<const uint8_t*>(s);
+            const int value = bits == 8 ? (u[0] - 128) * 256 : int16_t(u[0] | u[1] << 8);
+            out += Le(quint16(int16_t(value * int64_t(channel == 0 ? left : right) / 65535)), 2);
+        }
+    }
+    return out;
+}
+
+TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
 {
     struct Case {
         const char* name;
@@ -90,13 +102,15 @@ TEST(AlsaSoundService, PlayedFramesArriveByteForByteInTheDefaultDevice)
         int rate;
         int bits;
         int frameBytes;
+        quint16 left;
+        quint16 right;
         QByteArray extraChunk;
     };
     const Case cases[] = {
-        {"16-bit stereo 44100", 2, 44100, 16, 40000, {}},
-        {"16-bit mono 22050", 1, 22050, 16, 30000, {}},
-        {"8-bit mono 11025", 1, 11025, 8, 12345, {}},
-        {"8-bit stereo 8000 after a list chunk", 2, 8000, 8, 9000, "LIST" + Le(5, 4) + "abcde" + QByteArray(1, '\0')},
+        {"16-bit stereo at full level, unchanged", 2, 44100, 16, 40000, 65535, 65535, {}},
+        {"16-bit mono at half level on the left", 1, 22050, 16, 30000, 32767, 0, {}},
+        {"8-bit mono on the right", 1, 11025, 8, 12345, 0, 65535, {}},
+        {"8-bit stereo after a list chunk", 2, 8000, 8, 9000, 655, 40000, "LIST" + Le(5, 4) + "abcde" + QByteArray(1, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,10 +118,17 @@ TEST(AlsaSoundService, PlayedFramesArriveByteForByteInTheDefaultDevice)
         const QString out = sandbox.Path("out.raw");
         sandbox.Use(FileOverNull(out));
         AlsaSoundService service;
+        service.SetVolume(c.left, c.right);
         const QByteArray frames = Ramp(c.frameBytes);
         service.PlayWave(WaveImage(c.channels, c.rate, c.bits, frames, c.extraChunk));
         ASSERT_TRUE(service.WaitUntilIdle(20000));
-        EXPECT_EQ(ReadAll(out), frames);
+        const QByteArray expected = Stereo16(frames, c.channels, c.bits, c.left, c.right);
+        const QByteArray played = ReadAll(out);
+        ASSERT_EQ(played.size(), expected.size());
+        EXPECT_TRUE(played == expected);
+        if (c.channels == 2 && c.bits == 16 && c.left == 65535 && c.right == 65535) {
+            EXPECT_TRUE(played == frames) << "full level leaves the samples as they are";
+        }
     }
 }
 
@@ -146,32 +167,4 @@ TEST(AlsaSoundService, ReadsTheFormatOfTheWaveImage)
     const auto cut = ParseWavePcm(WaveImage(1, 8000, 8, Ramp(100)).left(60));
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->dataSize, 16) << "a cut-off image plays what it holds";
-}
-
-TEST(AlsaMixerLine, SetsLeftAndRightOfTheFirstVolumeElementAndUnmutes)
-{
-    AlsaSandbox sandbox;
-    sandbox.Use(FileOverNull(sandbox.Path("unused.raw")));
-    void* plugin = dlopen(TARQUELL_TEST_ALSA_CTL, RTLD_NOW);
-    ASSERT_NE(plugin, nullptr);
-    auto* volume = static_cast<long*>(dlsym(plugin, "tarquell_master_volume"));
-    auto* unmuted = static_cast<long*>(dlsym(plugin, "tarquell_master_switch"));
-    ASSERT_TRUE(volume && unmuted);
-
-    struct Case {
-        quint16 left;
-        quint16 right;
-        long expectLeft;
-        long expectRight;
-    };
-    const Case cases[] = {{32767, 0, 50, 0}, {65535, 655, 100, 1}, {0, 65535, 0, 100}};
-    AlsaMixerLine mixer;
-    for (const Case& c : cases) {
-        unmuted[0] = unmuted[1] = 0;
-        mixer.SetVolume(c.left, c.right);
-        ASSERT_TRUE(mixer.WaitUntilIdle(10000));
-        EXPECT_EQ((std::array{volume[0], volume[1]}), (std::array{c.expectLeft, c.expectRight}));
-        EXPECT_EQ((std::array{unmuted[0], unmuted[1]}), (std::array{1L, 1L}));
-    }
-    dlclose(plugin);
 }

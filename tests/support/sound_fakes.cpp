@@ -3,9 +3,6 @@
 SoundRecorder::SoundRecorder() : previous_(SetSoundService(this)) {}
 SoundRecorder::~SoundRecorder() { SetSoundService(previous_); }
 
-MixerRecorder::MixerRecorder() : previous_(SetMixerLine(this)) {}
-MixerRecorder::~MixerRecorder() { SetMixerLine(previous_); }
-
 ScriptedRandom::ScriptedRandom(std::deque<int> values) : script(std::move(values)), previous_(SetRandomSource(this)) {}
 ScriptedRandom::~ScriptedRandom() { SetRandomSource(previous_); }
 

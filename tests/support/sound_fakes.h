@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the sound service, the mixer line, the random generator and the clock
+// Stand-ins for the sound service, the random generator and the clock
 // while a test runs: each records what the program asked and installs itself for its
 // lifetime.
 #include <QByteArray>
@@ -20,27 +20,14 @@ public:
 
     void PlayWave(const QByteArray& image) override { played.push_back(image); }
     void StopSound() override { ++stops; }
+    void SetVolume(quint16 left, quint16 right) override { volumes.emplace_back(left, right); }
 
     std::vector<QByteArray> played;
     int stops = 0;
+    std::vector<std::pair<quint16, quint16>> volumes;
 
 private:
     SoundService* previous_;
-};
-
-class MixerRecorder : public MixerLine {
-public:
-    MixerRecorder();
-    ~MixerRecorder() override;
-    MixerRecorder(const MixerRecorder&) = delete;
-    MixerRecorder& operator=(const MixerRecorder&) = delete;
-
-    void SetVolume(quint16 left, quint16 right) override { updates.emplace_back(left, right); }
-
-    std::vector<std::pair<quint16, quint16>> updates;
-
-private:
-    MixerLine* previous_;
 };
 
 // Hands out the scripted values in order (0 once the script runs out) and records the
