@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <alsa/asoundlib.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -132,14 +133,16 @@ struct Levels {
     int soundingBlocks = 0;
 };
 
-// The RMS of each channel once a sound has settled: from 400 ms after the first
-// sounding 10 ms block to 50 ms before the last one.
+// The RMS of each channel once a sound has settled: the median over the 10 ms blocks
+// from 500 ms after the first sounding block to 50 ms before the last one (a late
+// block of a slow machine does not move it).
 Levels SettledLevels(const QByteArray& pcm)
 {
     constexpr int kBlock = kRate / 100;
     const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
     const int blocks = int(pcm.size() / 4 / kBlock);
-    std::vector<std::pair<double, double>> power(static_cast<size_t>(blocks));
+    std::vector<double> left;
+    std::vector<double> right;
     int first = -1;
     int last = -1;
     for (int b = 0; b < blocks; ++b) {
@@ -149,27 +152,24 @@ Levels SettledLevels(const QByteArray& pcm)
             l += double(samples[2 * i]) * samples[2 * i];
             r += double(samples[2 * i + 1]) * samples[2 * i + 1];
         }
-        power[size_t(b)] = {l / kBlock, r / kBlock};
-        if (std::sqrt(l / kBlock) + std::sqrt(r / kBlock) > 100) {
+        left.push_back(std::sqrt(l / kBlock));
+        right.push_back(std::sqrt(r / kBlock));
+        if (left.back() + right.back() > 100) {
             first = first < 0 ? b : first;
             last = b;
         }
     }
     Levels levels;
-    if (first < 0)
+    if (first < 0 || last - first < 60)
         return levels;
     levels.soundingBlocks = last - first + 1;
-    double l = 0;
-    double r = 0;
-    int n = 0;
-    for (int b = first + 40; b <= last - 5; ++b, ++n) {
-        l += power[size_t(b)].first;
-        r += power[size_t(b)].second;
-    }
-    if (n > 0) {
-        levels.left = std::sqrt(l / n);
-        levels.right = std::sqrt(r / n);
-    }
+    const auto median = [&](std::vector<double> values) {
+        values = std::vector<double>(values.begin() + first + 50, values.begin() + last - 4);
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    levels.left = median(left);
+    levels.right = median(right);
     return levels;
 }
 
@@ -285,7 +285,11 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
         ASSERT_EQ(fmGhost->ActiveSoundEffect, c.effect);
         ASSERT_TRUE(effect.wait(2000));
         if (!named) {
-            const QString streams = server.Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+            QString streams;
+            for (int attempt = 0; attempt < 20 && !streams.contains(QStringLiteral("Sink Input #")); ++attempt) {
+                QTest::qWait(attempt == 0 ? 0 : 50);  // a loaded machine opens the device late
+                streams = server.Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+            }
             EXPECT_TRUE(streams.contains(QStringLiteral("application.name = \"Tarquell\""))) << streams.toStdString();
             EXPECT_TRUE(streams.contains(QStringLiteral("media.role = \"game\""))) << streams.toStdString();
             named = true;

@@ -186,7 +186,7 @@ TEST(Packer, WritesOrdinaryWavesInTheLayoutTheProgramPlays)
         QByteArray frames;
     };
     const QByteArray extensible = FormatBody(0xFFFE, 2, 48000, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) + Le(1, 2) +
-                                  QByteArray("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+                                  QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     const Case cases[] = {
         {"LIST chunk first", Riff(Chunk("LIST", "INFOISFT" + Le(6, 4) + "Lavf\0\0") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Frames(4000))), 1, 22050, 16, Frames(4000)},
         {"8-bit stereo", Riff(Chunk("fmt ", FormatBody(1, 2, 11025, 8)) + Chunk("data", Frames(3000))), 2, 11025, 8, Frames(3000)},
