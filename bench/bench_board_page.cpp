@@ -8,6 +8,7 @@
 #include "board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/fake_hidapi.h"
+#include "support/processor_wait.h"
 #include "support/simulated_boards.h"
 
 #include <QApplication>
@@ -69,7 +70,8 @@ BENCHMARK(BM_PageTick)->Arg(1)->Arg(10);
 enum class BoardKind { Answering, SlowOpen, Silent };
 
 // One iteration is one 100 ms period of the pages' timers; the time measured is what
-// the ticks took on this thread, reported as ui_busy_share of the period.
+// the ticks held this thread for (less its waits for a processor on a loaded machine),
+// reported as ui_busy_share of the period.
 void BM_InterfaceBusyShare(benchmark::State& state, BoardKind kind)
 {
     constexpr auto kPeriod = std::chrono::milliseconds(100);
@@ -89,10 +91,12 @@ void BM_InterfaceBusyShare(benchmark::State& state, BoardKind kind)
     const std::vector<TMyDataFrame*> pages = StoppedPages(*pageControl);
     double busy = 0;
     for (auto _ : state) {
+        const auto waited = WaitedForProcessor();
         const auto periodStart = std::chrono::steady_clock::now();
         for (TMyDataFrame* page : pages)
             page->Timer_WorkTimer();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - periodStart;
+        const std::chrono::duration<double> spent =
+            std::chrono::steady_clock::now() - periodStart - (WaitedForProcessor() - waited);
         state.SetIterationTime(spent.count());
         busy += spent.count();
         std::this_thread::sleep_until(periodStart + kPeriod);

@@ -5,6 +5,7 @@
 #include "board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/fake_hidapi.h"
+#include "support/processor_wait.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -32,17 +32,6 @@ const QString kAfterText = QStringLiteral("44 55 66 00 00 00 00");
 const QString kNoAccess = QStringLiteral("No access to /dev/hidraw5: install the udev rule (see README)");
 // Whatever the board does, a tick may hold the interface thread no longer than this.
 constexpr auto kLongestHold = 10ms;
-
-// Time this thread spent waiting for a processor (Linux schedstat), so that a loaded
-// machine does not count as the tick holding the thread.
-std::chrono::nanoseconds WaitedForProcessor()
-{
-    std::ifstream stat("/proc/thread-self/schedstat");
-    long long onCpu = 0;
-    long long waiting = 0;
-    stat >> onCpu >> waiting;
-    return std::chrono::nanoseconds(waiting);
-}
 
 // One board, product 3 at /dev/hidraw5, with its page; the test runs the page's ticks
 // itself, five times as often as its timer would, and times each one (less the time

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -54,6 +55,16 @@ TEST(HidapiController, StartsAndFindsNoBoardWithoutError)
     HidDevice* none = nullptr;
     controller->CheckIn(none);  // checking in nothing is harmless
     EXPECT_EQ(none, nullptr);
+}
+
+// The page names the reason an open failed, so the library's errno must come through.
+TEST(HidapiController, FailedOpenGivesItsReason)
+{
+    auto hidapi = SystemHidapi();
+    ASSERT_NE(hidapi, nullptr);
+    int error = 0;
+    EXPECT_EQ(hidapi->Open("/dev/hidraw-that-does-not-exist", error), nullptr);
+    EXPECT_EQ(error, ENOENT);
 }
 
 TEST(HidapiController, UnreadableDescriptorGivesTheBoardsLayout)
