@@ -1,6 +1,6 @@
 // The web listener under load: one request per connection from many clients at once,
-// against a bare accept-answer-close loop on the same machine as the baseline, and the
-// credential rule alone.
+// against a bare accept-answer-close loop on the same machine as the baseline; the same
+// with 500 idle connections held open beside the clients; and the credential rule alone.
 #include "platform/http_listener.h"
 #include "support/raw_http.h"
 #include "web/web_access_rule.h"
@@ -9,12 +9,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,8 +67,49 @@ private:
     std::thread thread_;
 };
 
+// Connections that send nothing, kept open: each one the listener lets go after its
+// time limit is opened again at once.
+class IdleCrowd {
+public:
+    IdleCrowd(int port, int count) : port_(port)
+    {
+        for (int i = 0; i < count; ++i)
+            socks_.push_back(ConnectIdle(port_));
+        thread_ = std::thread([this] {
+            std::vector<pollfd> fds(socks_.size());
+            while (!stop_) {
+                for (size_t i = 0; i < socks_.size(); ++i)
+                    fds[i] = {socks_[i], POLLIN, 0};
+                if (::poll(fds.data(), fds.size(), 50) <= 0)
+                    continue;
+                for (size_t i = 0; i < socks_.size(); ++i)
+                    if (fds[i].revents) {
+                        ::close(socks_[i]);
+                        socks_[i] = ConnectIdle(port_);
+                    }
+            }
+        });
+    }
+    ~IdleCrowd()
+    {
+        stop_ = true;
+        thread_.join();
+        for (int sock : socks_)
+            ::close(sock);
+    }
+
+private:
+    int port_;
+    std::vector<int> socks_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+constexpr int kIdleConnections = 500;
+
 std::unique_ptr<BareServer> bare;
 std::unique_ptr<HttpListener> listener;
+std::unique_ptr<IdleCrowd> idle;
 std::atomic<int> port{0};
 
 // Each benchmark thread is one client sending requests one after another, good and
@@ -89,6 +132,7 @@ void BM_BareTcpBaseline(benchmark::State& state)
 {
     if (state.thread_index() == 0) {
         port = 0;
+        idle.reset();
         listener.reset();
         if (!bare)
             bare = std::make_unique<BareServer>();
@@ -97,18 +141,33 @@ void BM_BareTcpBaseline(benchmark::State& state)
     RunClients(state);
 }
 
+void UseListener(bool withIdleCrowd)
+{
+    port = 0;
+    bare.reset();
+    if (!listener) {
+        listener = std::make_unique<HttpListener>();
+        auto rule = std::make_shared<const WebAccessRule>(WebLoginPair{"user", "1"}, WebLoginPair{"admin", "2"});
+        listener->Start(0, [rule](const HttpRequest& r) { return rule->Answer(r); });
+    }
+    if (!withIdleCrowd)
+        idle.reset();
+    else if (!idle)
+        idle = std::make_unique<IdleCrowd>(listener->Port(), kIdleConnections);
+    port = listener->Port();
+}
+
 void BM_WebListener(benchmark::State& state)
 {
-    if (state.thread_index() == 0) {
-        port = 0;
-        bare.reset();
-        if (!listener) {
-            listener = std::make_unique<HttpListener>();
-            auto rule = std::make_shared<const WebAccessRule>(WebLoginPair{"user", "1"}, WebLoginPair{"admin", "2"});
-            listener->Start(0, [rule](const HttpRequest& r) { return rule->Answer(r); });
-        }
-        port = listener->Port();
-    }
+    if (state.thread_index() == 0)
+        UseListener(false);
+    RunClients(state);
+}
+
+void BM_WebListenerBesideIdleConnections(benchmark::State& state)
+{
+    if (state.thread_index() == 0)
+        UseListener(true);
     RunClients(state);
 }
 
@@ -123,14 +182,16 @@ void BM_CredentialRule(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BareTcpBaseline)->ThreadRange(1, 64)->UseRealTime();
-BENCHMARK(BM_WebListener)->ThreadRange(1, 64)->UseRealTime();
+BENCHMARK(BM_BareTcpBaseline)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_WebListener)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_WebListenerBesideIdleConnections)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_CredentialRule);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    idle.reset();
     listener.reset();
     bare.reset();
     benchmark::Shutdown();

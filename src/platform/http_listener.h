@@ -1,19 +1,17 @@
 #pragma once
-// An HTTP listener on every local IPv4 address of one port. Connections are served on
-// worker threads: one request, one reply without a body, then the connection closes.
-// What the reply is comes from the handler, which runs on those worker threads and so
-// must only read state that nothing changes while the listener runs.
+// An HTTP listener on every local IPv4 address of one port. A few threads serve all
+// connections, event-driven, so an idle or slow client holds nothing but its own
+// connection: one request head (never more than kMaxHeadBytes), one reply without a
+// body, then the connection closes. What the reply is comes from the handler, which
+// runs on the listener's threads and so must only read state that nothing changes
+// while the listener runs.
+#include "platform/http_listener_request_head.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct HttpRequest {
-    std::string method;
-    std::string path;
-    std::string authorization;  // the Authorization header, empty when missing
-};
 
 struct HttpReply {
     int status = 200;
@@ -22,21 +20,26 @@ struct HttpReply {
 
 using HttpHandler = std::function<HttpReply(const HttpRequest& request)>;
 
-// How long a client may keep a worker. A connection must send its request within
-// kRequestMillis of being taken up, and no gap between its bytes may exceed
+// How long a client may keep a connection. It must send its request head within
+// kRequestMillis of being accepted, and no gap between its bytes may exceed
 // kReadGapMillis; writing the reply may stall for at most kWriteMillis.
 struct HttpListenerTimeouts {
     static constexpr int kReadGapMillis = 2000;
     static constexpr int kRequestMillis = 5000;
     static constexpr int kWriteMillis = 2000;
-    // After the reply, what the client still sends is read and dropped for this long,
+    // After the reply to a client that may still be sending (a body announced, bytes
+    // past the head, a refused head), what it sends is read and dropped for this long,
     // so that closing does not reset the connection under the reply.
     static constexpr int kDrainMillis = 200;
 };
 
 class HttpListener {
 public:
-    static constexpr int kWorkerThreads = 16;
+    // Connections open at once; further ones are closed as soon as they are accepted.
+    static constexpr int kMaxConnections = 1000;
+    // A longer head is answered 431 and the connection closed.
+    static constexpr std::size_t kMaxHeadBytes = HttpRequestHead::kMaxBytes;
+    static constexpr int kServiceThreads = 4;
 
     HttpListener();
     ~HttpListener();  // stops a running listener
@@ -47,8 +50,8 @@ public:
     // outside 0..65535 or cannot be bound (another program listens there); the listener
     // then stays stopped. Starting a running listener stops it first.
     bool Start(int port, HttpHandler handler);
-    // Closes the port at once and returns when every worker has let go of its
-    // connection; connections still open are dropped.
+    // Closes the port and every open connection, and returns once the listener's
+    // threads have ended.
     void Stop();
 
     bool IsRunning() const;

@@ -140,9 +140,9 @@ TEST(HttpListener, StopsPromptlyWithIdleConnectionsAndStartsAgainOnAnotherPort)
     ASSERT_TRUE(listener.Start(0, ok));
     const int oldPort = listener.Port();
 
-    // More idle clients than there are workers: they hold every worker and queue up.
+    // Idle clients with their connections open: the stop must not wait for them.
     std::vector<int> idle;
-    for (int i = 0; i < HttpListener::kWorkerThreads + 4; ++i)
+    for (int i = 0; i < 20; ++i)
         idle.push_back(ConnectIdle(oldPort));
     listener.Stop();
     EXPECT_FALSE(listener.IsRunning());

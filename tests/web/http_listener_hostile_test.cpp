@@ -1,0 +1,245 @@
+// The listener against careless and hostile clients on real TCP: idle and trickling
+// connections, oversized and endless request heads, more connections than it takes.
+#include "platform/http_listener.h"
+#include "support/raw_http.h"
+#include "web/web_access_rule.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string kGood = "GET /manage HTTP/1.1\r\nAuthorization: Basic dXNlcjox\r\n\r\n";  // user:1
+const std::string kBad = "GET /manage HTTP/1.1\r\nAuthorization: Basic dXNlcjoy\r\n\r\n";   // user:2
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+long long MillisSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+}
+
+// Waits until the server closes `sock`; how long that took, or -1 if it did not
+// within `limitMillis`.
+long long MillisUntilClosed(int sock, int limitMillis)
+{
+    const auto start = Clock::now();
+    char buffer[256];
+    while (MillisSince(start) < limitMillis) {
+        pollfd fd{sock, POLLIN, 0};
+        if (::poll(&fd, 1, 50) > 0 && ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT) <= 0)
+            return MillisSince(start);
+    }
+    return -1;
+}
+
+// Clients that start a request and then send one more byte of it every few hundred
+// milliseconds, never finishing the head.
+class Tricklers {
+public:
+    Tricklers(int port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int sock = ConnectIdle(port);
+            if (sock >= 0 && ::send(sock, "GET / HTTP/1.1\r\nX-Slow: ", 24, MSG_NOSIGNAL) == 24)
+                socks_.push_back(sock);
+        }
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (int sock : socks_)
+                    ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(milliseconds(300));
+            }
+        });
+    }
+    ~Tricklers()
+    {
+        stop_ = true;
+        thread_.join();
+        for (int sock : socks_)
+            ::close(sock);
+    }
+    size_t Count() const { return socks_.size(); }
+    int First() const { return socks_.front(); }
+
+private:
+    std::vector<int> socks_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class HostileClients : public ::testing::Test {
+protected:
+    void SetUp() override { StartListener(); }
+
+    void StartListener()
+    {
+        ASSERT_TRUE(listener.Start(0, [this](const HttpRequest& r) { return rule.Answer(r); }));
+        port = listener.Port();
+    }
+
+    std::vector<int> OpenIdle(int count)
+    {
+        std::vector<int> socks;
+        for (int i = 0; i < count; ++i) {
+            const int sock = ConnectIdle(port);
+            EXPECT_GE(sock, 0) << "idle connection " << i;
+            if (sock >= 0)
+                socks.push_back(sock);
+        }
+        return socks;
+    }
+
+    static void CloseAll(const std::vector<int>& socks)
+    {
+        for (int sock : socks)
+            ::close(sock);
+    }
+
+    // Status and time of one exchange.
+    std::pair<int, long long> TimedExchange(const std::string& request)
+    {
+        const auto start = Clock::now();
+        const int status = StatusOf(RawExchange(port, request));
+        return {status, MillisSince(start)};
+    }
+
+    WebAccessRule rule{{"user", "1"}, {"admin", "2"}};
+    HttpListener listener;
+    int port = 0;
+};
+
+}  // namespace
+
+TEST_F(HostileClients, GoodClientsAreServedPromptlyBesideIdleAndTricklingOnes)
+{
+    const std::vector<int> idle = OpenIdle(500);
+    Tricklers tricklers(port, 64);
+    ASSERT_EQ(tricklers.Count(), 64u);
+    std::this_thread::sleep_for(milliseconds(100));  // all of them taken up by the listener
+
+    for (int round = 0; round < 3; ++round) {
+        const auto [good, goodMillis] = TimedExchange(kGood);
+        EXPECT_EQ(good, 200);
+        EXPECT_LT(goodMillis, 100);
+        const auto [bad, badMillis] = TimedExchange(kBad);
+        EXPECT_EQ(bad, 401);
+        EXPECT_LT(badMillis, 100);
+    }
+    CloseAll(idle);
+}
+
+TEST_F(HostileClients, ClosesConnectionsThatDoNotSendTheirHeadInTime)
+{
+    const int idle = ConnectIdle(port);
+    Tricklers trickler(port, 1);
+    // An idle client is let go after the gap limit, a trickling one at the request limit.
+    const long long idleMillis = MillisUntilClosed(idle, 8000);
+    EXPECT_GE(idleMillis, HttpListenerTimeouts::kReadGapMillis - 200);
+    EXPECT_LE(idleMillis, HttpListenerTimeouts::kReadGapMillis + 1500);
+    const long long trickleMillis = MillisUntilClosed(trickler.First(), 8000) + idleMillis;
+    EXPECT_GE(trickleMillis, HttpListenerTimeouts::kRequestMillis - 200);
+    EXPECT_LE(trickleMillis, HttpListenerTimeouts::kRequestMillis + 1500);
+    ::close(idle);
+}
+
+TEST_F(HostileClients, HeadsOverTheCapAreRefused)
+{
+    const size_t cap = HttpListener::kMaxHeadBytes;
+    const std::string start = "GET /manage HTTP/1.1\r\nAuthorization: Basic dXNlcjox\r\n";
+    auto headOf = [&](size_t size) {  // a whole head of exactly `size` bytes, filler lines included
+        std::string head = start;
+        while (head.size() + 2 < size) {
+            const size_t line = std::min<size_t>(size - head.size() - 2, 100);
+            head += line < 8 ? std::string(line, ' ') : "X-Fill: " + std::string(line - 10, 'a') + "\r\n";
+        }
+        return head + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"head just under the cap", headOf(cap - 200), 200},
+        {"many short lines past the cap", headOf(cap + 1000), 431},
+        {"one header line past the cap", start + "X-Long: " + std::string(cap, 'a') + "\r\n\r\n", 431},
+        {"request line past the cap", "GET /" + std::string(cap, 'a') + " HTTP/1.1\r\n\r\n", 431},
+        {"not HTTP", "HELLO\r\n\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = RawExchange(port, c.request);
+        EXPECT_EQ(StatusOf(answer), c.status) << c.what << "\n" << answer.substr(0, 200);
+        EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << c.what;
+    }
+}
+
+// A client that sends header lines without end is answered and cut off once the cap is
+// read, long before the request time limit; memory stays near idle throughout, and the
+// listener stops and starts again afterwards.
+TEST_F(HostileClients, EndlessHeaderLinesAreCutOffWithBoundedMemory)
+{
+    const long idleBytes = ResidentBytes();
+    for (int client = 0; client < 20; ++client) {
+        const int sock = ConnectIdle(port);
+        ASSERT_GE(sock, 0);
+        const auto start = Clock::now();
+        std::thread sender([sock] {
+            std::string lines;
+            while (lines.size() < 16384)
+                lines += "X-Again: " + std::string(40, 'a') + "\r\n";
+            const std::string first = "GET / HTTP/1.1\r\n" + lines;
+            if (::send(sock, first.data(), first.size(), MSG_NOSIGNAL) <= 0)
+                return;
+            while (::send(sock, lines.data(), lines.size(), MSG_NOSIGNAL) > 0) {
+            }
+        });
+        std::string answer;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, size_t(n));
+        ::shutdown(sock, SHUT_RDWR);  // ends the sender should the listener not have
+        sender.join();
+        ::close(sock);
+        EXPECT_EQ(StatusOf(answer), 431) << "client " << client;
+        EXPECT_LT(MillisSince(start), HttpListenerTimeouts::kRequestMillis - 2000) << "client " << client;
+        EXPECT_LT(ResidentBytes() - idleBytes, 50L << 20) << "client " << client;
+    }
+
+    listener.Stop();
+    EXPECT_FALSE(listener.IsRunning());
+    StartListener();
+    EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
+}
+
+TEST_F(HostileClients, ConnectionsPastTheCapAreClosedAtOnce)
+{
+    std::vector<int> idle = OpenIdle(HttpListener::kMaxConnections);
+    std::this_thread::sleep_for(milliseconds(200));  // all of them taken up by the listener
+    const int extra = ConnectIdle(port);
+    ASSERT_GE(extra, 0);
+    const long long closedAfter = MillisUntilClosed(extra, 1000);
+    EXPECT_GE(closedAfter, 0);
+    ::close(extra);
+
+    CloseAll(idle);
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
+}
