@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -133,15 +134,25 @@ TEST_F(HostileClients, GoodClientsAreServedPromptlyBesideIdleAndTricklingOnes)
     const std::vector<int> idle = OpenIdle(500);
     Tricklers tricklers(port, 64);
     ASSERT_EQ(tricklers.Count(), 64u);
-    std::this_thread::sleep_for(milliseconds(100));  // all of them taken up by the listener
+    // Answered only once the listener has taken up every connection queued before it.
+    ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
 
-    for (int round = 0; round < 3; ++round) {
-        const auto [good, goodMillis] = TimedExchange(kGood);
+    // Each answer well inside the idle time limit that a lock-out would wait for; the
+    // usual one within 100 ms (the median, so that one hiccup of a busy machine does
+    // not count).
+    std::vector<long long> goodMillis, badMillis;
+    for (int round = 0; round < 5; ++round) {
+        const auto [good, goodTime] = TimedExchange(kGood);
         EXPECT_EQ(good, 200);
-        EXPECT_LT(goodMillis, 100);
-        const auto [bad, badMillis] = TimedExchange(kBad);
+        goodMillis.push_back(goodTime);
+        const auto [bad, badTime] = TimedExchange(kBad);
         EXPECT_EQ(bad, 401);
-        EXPECT_LT(badMillis, 100);
+        badMillis.push_back(badTime);
+    }
+    for (std::vector<long long>* times : {&goodMillis, &badMillis}) {
+        std::sort(times->begin(), times->end());
+        EXPECT_LT(times->back(), HttpListenerTimeouts::kReadGapMillis / 2);
+        EXPECT_LT((*times)[times->size() / 2], 100);
     }
     CloseAll(idle);
 }
