@@ -34,6 +34,7 @@ constexpr NumberField kNumberFields[] = {
 
 void GhostRoster::LoadRoster()
 {
+    const RegistryLoad load([this] { SaveRoster(); });
     Registry reg;
     reg.OpenKey(GhostsKey, true);
     for (int k = 1; k <= kGhostCount; ++k) {

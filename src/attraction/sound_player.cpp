@@ -55,6 +55,7 @@ void SoundPlayer::SetLabel(SoundLabel label, const QString& text)
 
 void SoundPlayer::LoadValueMax()
 {
+    const RegistryLoad load([this] { SaveValueMax(); });
     Registry reg;
     reg.OpenKey(ProgramKey, true);
     Value_Max = reg.ValueExists(kValueMax) ? reg.ReadInteger(kValueMax) : 100;
@@ -173,10 +174,12 @@ void SoundPlayer::PlaySystemSound(qint32 Index)
 
 void SoundPlayer::NewVol(qint32 Channel)
 {
-    if (Value_Max < 1)
-        Value_Max = 1;
-    if (Value_Max > 100)
-        Value_Max = 100;
+    if (Value_Max < 1 || Value_Max > 100) {
+        Value_Max = std::clamp(Value_Max, 1, 100);
+        // The program's own correction is no change of the user's: a stored value that
+        // could not be read stays as it is.
+        RegistryHive::Instance().RecordUnchanged([this] { SaveValueMax(); });
+    }
     // Extended precision and rounding half to even, as the levels were always computed.
     const long double factor = 100.0L / Value_Max * 655.35L;
     const auto left = qint64(std::nearbyintl(factor * LeftLevel));

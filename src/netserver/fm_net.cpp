@@ -223,6 +223,7 @@ void TfmNet::FormCreate()
 {
     Guarded([this] { LoadUsers(); });  // the window keeps its server and settings in any case
 
+    const RegistryLoad load([this] { SaveServerSettings(); });
     Registry reg;
     reg.OpenKey(ServerKey, true);
     auto readCheck = [&reg](QCheckBox* box, const QString& name, bool fallback) {

@@ -11,3 +11,7 @@ void ShowErrorBox(const QString& message);
 // Replaces where error messages go; an empty sink restores the message box.
 // Returns the sink that was installed before.
 ErrorBoxSink SetErrorBoxSink(ErrorBoxSink sink);
+
+// Tells the user something that needs no answer now: on standard error (the session's
+// journal) and in a box that does not hold up the program. Tests' sinks receive it too.
+void ShowNotice(const QString& message);

@@ -42,9 +42,18 @@ std::optional<RegValue> Registry::Get(const QString& name) const
 
 void Registry::Put(const QString& name, const RegValue& value)
 {
-    if (!open_ || !RegistryHive::Instance().Put(current_, name, value))
+    RegistryHive& hive = RegistryHive::Instance();
+    if (!open_) {
+        // A store that cannot be written has told the user once already.
+        if (hive.RecordingUnchanged() || !hive.Writable())
+            return;
+        Fail(kSetFailed, name);
+    }
+    if (hive.Put(current_, name, value) == WriteOutcome::Failed)
         Fail(kSetFailed, name);
 }
+
+void Registry::NoteRead(const QString& name) const { RegistryHive::Instance().NoteRead(current_, name); }
 
 bool Registry::ValueExists(const QString& name) const { return Get(name).has_value(); }
 
@@ -61,17 +70,21 @@ QString Registry::ReadString(const QString& name) const
         return QString();
     if (value->type != RegDataType::String)
         Fail(kInvalidType, name);
+    NoteRead(name);
     return value->text;
 }
 
 qint32 Registry::ReadInteger(const QString& name) const
 {
     const auto value = Get(name);
+    if (value && value->type == RegDataType::Malformed)
+        Fail(kInvalidType, name);
     // The data is fetched into four bytes first: a missing or longer value fails there.
     if (!value || value->DataSize() > 4)
         Fail(kGetFailed, name);
     if (value->type != RegDataType::Integer)
         Fail(kInvalidType, name);
+    NoteRead(name);
     return value->number;
 }
 
@@ -86,6 +99,7 @@ int Registry::ReadBinaryData(const QString& name, void* buffer, int bufferSize) 
         Fail(kInvalidType, name);
     if (!value->bytes.isEmpty())
         std::memcpy(buffer, value->bytes.constData(), size_t(value->bytes.size()));
+    NoteRead(name);
     return int(value->bytes.size());
 }
 

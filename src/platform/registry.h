@@ -3,10 +3,15 @@
 // open a key (optionally creating it), test keys and values, typed reads and writes.
 //
 // Errors (ERegistryException), with the value name in place of %s:
-//   "Invalid data type for '%s'"  - the value holds another type than the one read
+//   "Invalid data type for '%s'"  - the value holds another type than the one read, or an
+//                                   integer row that is not a 32-bit integer
 //   "Failed to get data for '%s'" - a number is read from a missing value or from one
 //                                   longer than four bytes
 //   "Failed to set data for '%s'" - a write could not be stored
+//
+// Writes to a store that cannot be written in this run raise nothing: the store has
+// told the user once. Values read successfully are always written back; see
+// RegistryHive for what happens to the others.
 #include "platform/registry_hive.h"
 
 #include <QString>
@@ -41,6 +46,7 @@ public:
 private:
     std::optional<RegValue> Get(const QString& name) const;
     void Put(const QString& name, const RegValue& value);
+    void NoteRead(const QString& name) const;
 
     QString current_;
     bool open_ = false;

@@ -1,24 +1,21 @@
 #include "platform/registry_hive.h"
 
 #include "platform/error_box.h"
+#include "platform/registry_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS registry_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-    "CREATE TABLE IF NOT EXISTS registry_values("
-    " key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, data BLOB,"
-    " PRIMARY KEY(key, name));";
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -44,9 +41,38 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql)
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A symlinked store (a dotfiles repository, say) is used where it points.
+QString FollowLinks(const QString& path)
 {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath();  // empty while the file is missing
+    if (!target.isEmpty())
+        return target;
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+// A missing folder is made owner-only; an existing one keeps the mode its owner gave it.
+void EnsureFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+}
+
+// Creates the file ourselves so that it is owner-only from its first byte; 0 or errno.
+int CreateOwnerOnly(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
 }
 
 }  // namespace
@@ -59,9 +85,26 @@ int RegValue::DataSize() const
     case RegDataType::Integer:
         return 4;
     case RegDataType::Binary:
+    case RegDataType::Malformed:
         return int(bytes.size());
     }
     return 0;
+}
+
+bool RegValue::operator==(const RegValue& other) const
+{
+    if (type != other.type)
+        return false;
+    switch (type) {
+    case RegDataType::String:
+        return text == other.text;
+    case RegDataType::Integer:
+        return number == other.number;
+    case RegDataType::Binary:
+    case RegDataType::Malformed:
+        return bytes == other.bytes;
+    }
+    return false;
 }
 
 RegistryHive& RegistryHive::Instance()
@@ -80,6 +123,8 @@ QString RegistryHive::DefaultPath()
     return base + QStringLiteral("/tarquell/registry.sqlite3");
 }
 
+QString RegistryHive::FilePath() const { return path_.isEmpty() ? DefaultPath() : path_; }
+
 void RegistryHive::UseFile(const QString& path)
 {
     Close();
@@ -92,6 +137,12 @@ void RegistryHive::Close()
         sqlite3_close_v2(db_);
     db_ = nullptr;
     triedOpen_ = false;
+    writable_ = false;
+    told_ = false;
+    inTransaction_ = false;
+    saveDepth_ = 0;
+    owned_.clear();
+    unchanged_.clear();
 }
 
 bool RegistryHive::Usable()
@@ -102,6 +153,8 @@ bool RegistryHive::Usable()
     }
     return db_ != nullptr;
 }
+
+bool RegistryHive::Writable() { return Usable() && writable_; }
 
 QString RegistryHive::NormalizeKey(const QString& key)
 {
@@ -114,64 +167,57 @@ QString RegistryHive::NormalizeKey(const QString& key)
     return path;
 }
 
-bool RegistryHive::Open()
+QString RegistryHive::ValueId(const QString& key, const QString& name)
 {
-    const QString path = path_.isEmpty() ? DefaultPath() : path_;
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
-
-    if (!info.exists()) {
-        // Create the file ourselves so that it is owner-only from its first byte.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
-                              S_IRUSR | S_IWUSR);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    if (OpenFile(path))
-        return true;
-    if (!QFileInfo::exists(path))
-        return false;
-
-    // A file that is not a usable store is never overwritten: keep it for the user.
-    MoveAside(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return OpenFile(path);
+    return NormalizeKey(key).toLower() + QLatin1Char('|') + name.toLower();
 }
 
-bool RegistryHive::OpenFile(const QString& path)
+bool RegistryHive::Open()
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return false;
+    QString path = FollowLinks(FilePath());
+    EnsureFolder(QFileInfo(path).absolutePath());
+    if (!QFileInfo::exists(path)) {
+        if (const int error = CreateOwnerOnly(path)) {
+            TellNotSaved(QStringLiteral("The settings file %1 could not be created (%2). The program starts with "
+                                        "default settings, and changes will not be saved in this run.")
+                             .arg(path, SystemError(error)));
+            return false;
+        }
     }
-    sqlite3_busy_timeout(db, 2000);
-    // Every write is its own transaction; WAL with full sync makes each one durable
-    // and leaves either the old or the new value after a crash.
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL");
-    if (ok) {
-        Statement check(db, "PRAGMA quick_check");
-        ok = check.Ok() && sqlite3_step(check.get()) == SQLITE_ROW &&
-             QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
+    path = FollowLinks(path);
+    StoreFile file = OpenStoreFile(path);
+    if (file.state == StoreFile::State::Damaged) {
+        // A file that is not a usable store is never overwritten: keep it for the user.
+        MoveAside(path);
+        if (told_)
+            return false;
+        if (const int error = CreateOwnerOnly(path)) {
+            TellNotSaved(QStringLiteral("The settings file %1 could not be created (%2). Changes will not be "
+                                        "saved in this run.")
+                             .arg(path, SystemError(error)));
+            return false;
+        }
+        file = OpenStoreFile(path);
     }
-    ok = ok && Exec(db, kSchema);
-    if (ok) {
-        Statement probe(db, "SELECT key, name, type, data FROM registry_values LIMIT 0");
-        Statement probeKeys(db, "SELECT path FROM registry_keys LIMIT 0");
-        ok = probe.Ok() && probeKeys.Ok();
+    switch (file.state) {
+    case StoreFile::State::Writable:
+        db_ = file.db;
+        writable_ = true;
+        return true;
+    case StoreFile::State::ReadOnly:
+        db_ = file.db;
+        TellNotSaved(QStringLiteral("Your settings in %1 are used as they are, but they cannot be changed (%2). "
+                                    "Changes made in this run will not be saved.")
+                         .arg(path, file.reason));
+        return true;
+    case StoreFile::State::Damaged:
+    case StoreFile::State::Unavailable:
+        break;
     }
-    if (!ok) {
-        sqlite3_close_v2(db);
-        return false;
-    }
-    db_ = db;
-    return true;
+    TellNotSaved(QStringLiteral("The settings file %1 could not be opened (%2). The program starts with default "
+                                "settings, and changes will not be saved in this run.")
+                     .arg(path, file.reason));
+    return false;
 }
 
 void RegistryHive::MoveAside(const QString& path)
@@ -180,18 +226,43 @@ void RegistryHive::MoveAside(const QString& path)
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-    const bool moved = QFile::rename(path, target);
-    if (moved) {
-        QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        ShowErrorBox(QStringLiteral("The settings file %1 could not be read. It was kept as %2, "
-                                    "and the program starts with default settings.")
-                         .arg(path, target));
-    } else {
-        ShowErrorBox(QStringLiteral("The settings file %1 could not be read, and it could not be moved "
-                                    "aside. Settings will not be saved in this run.")
-                         .arg(path));
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
+        TellNotSaved(QStringLiteral("The settings file %1 could not be read, and it could not be moved aside (%2). "
+                                    "The program starts with default settings, and changes will not be saved "
+                                    "in this run.")
+                         .arg(path, SystemError(errno)));
+        return;
     }
+    QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    ShowErrorBox(QStringLiteral("The settings file %1 could not be read. It was kept as %2, "
+                                "and the program starts with default settings.")
+                     .arg(path, target));
+}
+
+void RegistryHive::TellNotSaved(const QString& message)
+{
+    writable_ = false;
+    if (told_)
+        return;
+    told_ = true;
+    // At the end of the run the message loop is over: only a box that waits is seen.
+    if (saveDepth_ > 0)
+        ShowErrorBox(message);
+    else
+        ShowNotice(message);
+}
+
+void RegistryHive::StoreFailed(int code)
+{
+    const QString path = FollowLinks(FilePath());
+    const QString reason = WhyNotWritable(path, db_, code);
+    if (inTransaction_ && !sqlite3_get_autocommit(db_))
+        Exec(db_, "ROLLBACK");
+    inTransaction_ = false;
+    TellNotSaved(QStringLiteral("The settings could not be saved to %1 (%2). Changes made in this run will not "
+                                "be saved.")
+                     .arg(path, reason));
 }
 
 bool RegistryHive::KeyExists(const QString& key)
@@ -210,34 +281,42 @@ bool RegistryHive::KeyExists(const QString& key)
 
 bool RegistryHive::CreateKey(const QString& key)
 {
-    if (!Usable())
+    if (recording_)
+        return true;
+    if (!Writable())
         return false;
     const QString path = NormalizeKey(key);
     if (path.isEmpty())
         return true;
-    // Like the system registry, creating a key creates the keys above it.
-    if (!Exec(db_, "BEGIN IMMEDIATE"))
-        return false;
-    bool ok = true;
+    // Like the system registry, creating a key creates the keys above it. A savepoint
+    // nests inside the end-of-run transaction.
+    int rc = Exec(db_, "SAVEPOINT create_key");
     qsizetype from = 0;
-    while (ok) {
+    while (rc == SQLITE_OK) {
         const qsizetype cut = path.indexOf(QLatin1Char('\\'), from);
         const QString prefix = cut < 0 ? path : path.left(cut);
         Statement stmt(db_, "INSERT OR IGNORE INTO registry_keys(path) VALUES(?1)");
-        ok = stmt.Ok();
-        if (ok) {
-            stmt.BindText(1, prefix);
-            ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
+        if (!stmt.Ok()) {
+            rc = sqlite3_errcode(db_);
+            break;
         }
+        stmt.BindText(1, prefix);
+        rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
         if (cut < 0)
             break;
         from = cut + 1;
     }
-    if (!ok || !Exec(db_, "COMMIT")) {
-        Exec(db_, "ROLLBACK");
-        return false;
-    }
-    return true;
+    if (rc == SQLITE_OK)
+        rc = Exec(db_, "RELEASE create_key");
+    if (rc == SQLITE_OK)
+        return true;
+    if (!sqlite3_get_autocommit(db_))
+        Exec(db_, "ROLLBACK TO create_key; RELEASE create_key");
+    if (IsStoreFailure(rc))
+        StoreFailed(rc);
+    return false;
 }
 
 std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& name)
@@ -259,9 +338,19 @@ std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& nam
     case RegDataType::String:
         value.text = QString::fromUtf8(data);
         break;
-    case RegDataType::Integer:
-        value.number = qint32(sqlite3_column_int64(stmt.get(), 1));
+    case RegDataType::Integer: {
+        const qint64 number = sqlite3_column_int64(stmt.get(), 1);
+        const bool fits = sqlite3_column_type(stmt.get(), 1) == SQLITE_INTEGER &&
+                          number >= std::numeric_limits<qint32>::min() &&
+                          number <= std::numeric_limits<qint32>::max();
+        if (fits) {
+            value.number = qint32(number);
+        } else {
+            value.type = RegDataType::Malformed;
+            value.bytes = data;
+        }
         break;
+    }
     case RegDataType::Binary:
         value.bytes = data;
         break;
@@ -274,10 +363,26 @@ std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& nam
     return value;
 }
 
-bool RegistryHive::Put(const QString& key, const QString& name, const RegValue& value)
+void RegistryHive::NoteRead(const QString& key, const QString& name)
 {
-    if (!Usable())
-        return false;
+    if (!recording_)
+        owned_.insert(ValueId(key, name));
+}
+
+void RegistryHive::RecordUnchanged(const std::function<void()>& save)
+{
+    recording_ = true;
+    try {
+        save();
+    } catch (...) {
+    }
+    recording_ = false;
+}
+
+RegistryLoad::~RegistryLoad() { RegistryHive::Instance().RecordUnchanged(save_); }
+
+bool RegistryHive::StoredNow(const QString& key, const QString& name, const RegValue& value)
+{
     Statement stmt(db_, "INSERT OR REPLACE INTO registry_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
     if (!stmt.Ok())
         return false;
@@ -292,12 +397,62 @@ bool RegistryHive::Put(const QString& key, const QString& name, const RegValue& 
         sqlite3_bind_int64(stmt.get(), 4, value.number);
         break;
     case RegDataType::Binary:
+    case RegDataType::Malformed:
         sqlite3_bind_blob(stmt.get(), 4, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT);
         break;
     }
-    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-        return false;
+    return sqlite3_step(stmt.get()) == SQLITE_DONE;
+}
+
+WriteOutcome RegistryHive::Put(const QString& key, const QString& name, const RegValue& value)
+{
+    const QString id = ValueId(key, name);
+    if (recording_) {
+        unchanged_[id] = value;
+        return WriteOutcome::Stored;
+    }
+    if (!Writable())
+        return WriteOutcome::NotSaved;
+    if (!owned_.count(id)) {
+        const auto unchanged = unchanged_.find(id);
+        if (unchanged != unchanged_.end() && unchanged->second == value && Get(key, name))
+            return WriteOutcome::Kept;
+    }
+    if (!StoredNow(key, name, value)) {
+        const int rc = sqlite3_errcode(db_);
+        // A failure that ended the transaction would leave the rest of the save on its own.
+        if (IsStoreFailure(rc) || (inTransaction_ && sqlite3_get_autocommit(db_))) {
+            StoreFailed(rc);
+            return WriteOutcome::NotSaved;
+        }
+        return WriteOutcome::Failed;
+    }
+    owned_.insert(id);
     if (observer_)
         observer_(NormalizeKey(key), name);
-    return true;
+    return WriteOutcome::Stored;
+}
+
+void RegistryHive::BeginSave()
+{
+    if (saveDepth_++ > 0 || !Writable())
+        return;
+    const int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        inTransaction_ = true;
+    else
+        StoreFailed(rc);
+}
+
+void RegistryHive::EndSave()
+{
+    if (saveDepth_ == 0)
+        return;
+    if (saveDepth_ == 1 && inTransaction_) {
+        const int rc = Exec(db_, "COMMIT");
+        if (rc != SQLITE_OK)
+            StoreFailed(rc);
+        inTransaction_ = false;
+    }
+    --saveDepth_;
 }

@@ -5,14 +5,23 @@
 // Schema (see the README): registry_keys(path) and registry_values(key, name, type, data).
 // Key paths are stored with backslashes and without a leading or trailing one; keys and
 // value names compare without regard to (ASCII) letter case.
+//
+// What is written back: a value the program read successfully or wrote in this run is
+// written as asked. Any other value that the store holds keeps its stored content when
+// the program asks to write what it held for it right after loading (see RecordUnchanged):
+// a load stopped by a bad value must not turn the values after it into zeros.
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 struct sqlite3;
 
-enum class RegDataType : int { String = 1, Binary = 3, Integer = 4 };
+// Malformed: a row whose stored form is none of the three types this program writes
+// (an integer row holding text or a number wider than 32 bits).
+enum class RegDataType : int { String = 1, Binary = 3, Integer = 4, Malformed = -1 };
 
 struct RegValue {
     RegDataType type = RegDataType::Binary;
@@ -23,6 +32,14 @@ struct RegValue {
     // The size the value has in the store's terms: a string counts its single-byte
     // characters and a terminator, an integer four bytes.
     int DataSize() const;
+    bool operator==(const RegValue& other) const;
+};
+
+enum class WriteOutcome {
+    Stored,
+    Kept,      // the stored content stays: the program never read it and did not change it
+    NotSaved,  // the store cannot be written in this run; the user has been told once
+    Failed,    // this value could not be stored
 };
 
 class RegistryHive {
@@ -37,14 +54,28 @@ public:
     void UseFile(const QString& path);
     void Close();
 
-    // False when the file can neither be opened nor created: every key is then missing
-    // and every write fails.
+    // False when the file can be neither opened nor created: every key is then missing.
     bool Usable();
+    // False when changes cannot be stored in this run (read-only file, folder or
+    // filesystem, full disk); the user has then been told why, once.
+    bool Writable();
 
     bool KeyExists(const QString& key);
     bool CreateKey(const QString& key);
     std::optional<RegValue> Get(const QString& key, const QString& name);
-    bool Put(const QString& key, const QString& name, const RegValue& value);
+    WriteOutcome Put(const QString& key, const QString& name, const RegValue& value);
+
+    // A value read successfully: from now on it is always written back.
+    void NoteRead(const QString& key, const QString& name);
+    // Runs save without storing anything: each value it writes is remembered as the
+    // content the program holds for that value without any change by the user.
+    void RecordUnchanged(const std::function<void()>& save);
+    bool RecordingUnchanged() const { return recording_; }
+
+    // The values written between BeginSave and EndSave are stored in one transaction:
+    // after a crash either all of them or none. Calls nest; the outermost pair counts.
+    void BeginSave();
+    void EndSave();
 
     // Tests watch the order of writes through this.
     using WriteObserver = std::function<void(const QString& key, const QString& name)>;
@@ -56,12 +87,46 @@ public:
 
 private:
     RegistryHive() = default;
+    QString FilePath() const;
     bool Open();
-    bool OpenFile(const QString& path);
+    bool OpenFresh(const QString& path);
     void MoveAside(const QString& path);
+    void TellNotSaved(const QString& message);
+    void StoreFailed(int code);
+    bool StoredNow(const QString& key, const QString& name, const RegValue& value);
+    static QString ValueId(const QString& key, const QString& name);
 
     QString path_;
     sqlite3* db_ = nullptr;
     bool triedOpen_ = false;
+    bool writable_ = false;
+    bool told_ = false;
+    bool recording_ = false;
+    int saveDepth_ = 0;
+    bool inTransaction_ = false;
+    std::set<QString> owned_;                 // read or written in this run
+    std::map<QString, RegValue> unchanged_;   // what the program held right after loading
     WriteObserver observer_;
+};
+
+// Stores the writes of its lifetime in one transaction.
+class RegistrySave {
+public:
+    RegistrySave() { RegistryHive::Instance().BeginSave(); }
+    ~RegistrySave() { RegistryHive::Instance().EndSave(); }
+    RegistrySave(const RegistrySave&) = delete;
+    RegistrySave& operator=(const RegistrySave&) = delete;
+};
+
+// Declared at the top of a load: when the load ends, by its last value or by an error,
+// records what the matching save would write then as the unchanged content.
+class RegistryLoad {
+public:
+    explicit RegistryLoad(std::function<void()> save) : save_(std::move(save)) {}
+    ~RegistryLoad();
+    RegistryLoad(const RegistryLoad&) = delete;
+    RegistryLoad& operator=(const RegistryLoad&) = delete;
+
+private:
+    std::function<void()> save_;
 };

@@ -5,6 +5,7 @@
 
 void AttractionSettings::LoadSettings()
 {
+    const RegistryLoad load([this] { SaveSettings(); });
     Registry reg;
     reg.OpenKey(ProgramKey, true);
     const QString time = QStringLiteral("Attraction_Time");

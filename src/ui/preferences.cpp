@@ -12,6 +12,7 @@ const QString kPremier = QStringLiteral("Premier");
 
 void ReadPreferences(Preferences& prefs)
 {
+    const RegistryLoad load([&prefs] { WritePreferences(prefs); });
     try {
         Registry reg;
         reg.OpenKey(ProgramKey, true);

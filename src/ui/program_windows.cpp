@@ -3,6 +3,7 @@
 #include "attraction/fm_sound.h"
 #include "netserver/fm_net.h"
 #include "platform/guard.h"
+#include "platform/registry_hive.h"
 #include "ui/fm_ghost.h"
 #include "ui/fm_help.h"
 #include "ui/fm_logo.h"
@@ -39,6 +40,7 @@ void ProgramWindows::CreateAll()
 
 void ProgramWindows::DestroyAll()
 {
+    const RegistrySave save;  // the values of the end are stored together or not at all
     while (!created_.empty()) {
         TForm* window = created_.back();
         created_.pop_back();

@@ -45,6 +45,7 @@ WebSettings LoadWebSettings()
 {
     const WebSettings defaults = WebSettings::Defaults();
     WebSettings s;
+    const RegistryLoad load([&s] { SaveWebSettings(s); });
     try {
         Registry reg;
         reg.OpenKey(WebKey, true);

@@ -1,6 +1,7 @@
 #include "attraction/ghost_roster.h"
 #include "platform/app_error.h"
 #include "platform/registry_keys.h"
+#include "support/recorders.h"
 #include "support/temp_hive.h"
 
 #include <gtest/gtest.h>
@@ -84,21 +85,21 @@ TEST(GhostRoster, WrongTypeStopsTheLoadAtThatValue)
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->type, RegDataType::Integer);
 }
 
-TEST(GhostRoster, UnusableStoreGivesDefaultsAndTheSaveFailsAtItsFirstWrite)
+TEST(GhostRoster, UnusableStoreGivesDefaultsAndTheUserIsToldOnceWhy)
 {
     QTemporaryDir dir;
     // A path below a regular file can never be opened or created.
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    ErrorBoxRecorder errors;
     RegistryHive::Instance().UseFile(dir.filePath(QStringLiteral("file/registry.sqlite3")));
     GhostRoster roster;
     roster.LoadRoster();
     EXPECT_EQ(roster.Ghosts[1].Name, QStringLiteral("Ghost_1"));
-    try {
-        roster.SaveRoster();
-        FAIL() << "the save must fail";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Failed to set data for 'Ghost_1_Name'"));
-    }
+    roster.SaveRoster();
+    roster.SaveRoster();
     RegistryHive::Instance().UseFile(QString());
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("Not a directory"))) << errors.messages[0].toStdString();
+    EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("will not be saved")));
 }

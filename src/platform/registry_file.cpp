@@ -1,0 +1,173 @@
+#include "platform/registry_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS registry_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
+    "CREATE TABLE IF NOT EXISTS registry_values("
+    " key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, data BLOB,"
+    " PRIMARY KEY(key, name));";
+
+bool IsDamage(int code)
+{
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// SQLITE_OK with intact false when the check ran and found damage.
+int QuickCheck(sqlite3* db, bool& intact)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        intact = rc == SQLITE_ROW &&
+                 QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// SQLITE_ERROR when the tables are not the ones this program keeps.
+int ProbeSchema(sqlite3* db)
+{
+    for (const char* sql : {"SELECT key, name, type, data FROM registry_values LIMIT 0",
+                            "SELECT path FROM registry_keys LIMIT 0"}) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+StoreFile Failure(const QString& path, sqlite3* db, int code, bool damaged)
+{
+    StoreFile file;
+    file.state = damaged || IsDamage(code) ? StoreFile::State::Damaged : StoreFile::State::Unavailable;
+    file.reason = damaged && code == SQLITE_OK ? QStringLiteral("the integrity check failed")
+                                               : WhyNotWritable(path, db, code);
+    sqlite3_close_v2(db);
+    return file;
+}
+
+StoreFile OpenForWriting(const QString& path)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return Failure(path, db, rc, false);
+    // SQLite falls back to reading alone when the file cannot be opened for writing.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return Failure(path, db, SQLITE_READONLY, false);
+    sqlite3_busy_timeout(db, 2000);
+    // WAL with full sync: each transaction is durable and a crash leaves it whole or absent.
+    if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return Failure(path, db, rc, false);
+    bool intact = false;
+    if ((rc = QuickCheck(db, intact)) != SQLITE_OK || !intact)
+        return Failure(path, db, rc, rc == SQLITE_OK);
+    if ((rc = Run(db, kSchema)) != SQLITE_OK)
+        return Failure(path, db, rc, false);
+    if ((rc = ProbeSchema(db)) != SQLITE_OK)
+        return Failure(path, db, rc, (rc & 0xff) == SQLITE_ERROR);
+    StoreFile file;
+    file.state = StoreFile::State::Writable;
+    file.db = db;
+    return file;
+}
+
+// Reading alone. A WAL file needs its shared-memory file beside it, which a read-only
+// folder cannot give; it is then read as immutable.
+StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
+{
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    int rc = SQLITE_OK;
+    for (const QByteArray& name : {uri, uri + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        bool intact = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            rc = QuickCheck(db, intact);
+        }
+        if (rc == SQLITE_OK && intact) {
+            StoreFile file;
+            file.state = StoreFile::State::ReadOnly;
+            file.db = db;
+            file.reason = whyNotWritable;
+            return file;
+        }
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK || IsDamage(rc))
+            break;
+    }
+    StoreFile file;
+    file.reason = whyNotWritable;
+    return file;
+}
+
+}  // namespace
+
+bool IsStoreFailure(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString WhyNotWritable(const QString& path, sqlite3* db, int code)
+{
+    // What the system says about the file and its folder is the most precise reason.
+    int error = 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        error = errno;
+    else
+        ::close(fd);
+    if (error == 0 && ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0)
+        error = errno;
+    // SQLite keeps no errno for a full disk; it is always this one.
+    if (error == 0 && (code & 0xff) == SQLITE_FULL)
+        error = ENOSPC;
+    if (error == 0 && db && !IsDamage(code))
+        error = sqlite3_system_errno(db);
+    if (error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
+
+StoreFile OpenStoreFile(const QString& path)
+{
+    StoreFile file = OpenForWriting(path);
+    if (file.state == StoreFile::State::Unavailable)
+        file = OpenForReading(path, file.reason);
+    return file;
+}

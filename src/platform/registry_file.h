@@ -1,0 +1,23 @@
+#pragma once
+// Opening the settings file with SQLite, telling a damaged file from one that merely
+// cannot be written or opened just now (read-only, full disk, no permission).
+#include <QString>
+
+struct sqlite3;
+
+struct StoreFile {
+    enum class State { Writable, ReadOnly, Damaged, Unavailable };
+    State state = State::Unavailable;
+    sqlite3* db = nullptr;  // open when Writable or ReadOnly
+    QString reason;         // in words, when not Writable
+};
+
+// Opens path for reading and writing; where it cannot be written, for reading alone.
+// Damaged means the file opened and failed the integrity check or the schema probe.
+StoreFile OpenStoreFile(const QString& path);
+
+// The system's reason why path cannot be changed, in words.
+QString WhyNotWritable(const QString& path, sqlite3* db, int code);
+
+// A failure of the store as a whole (as against one value that could not be stored).
+bool IsStoreFailure(int code);
