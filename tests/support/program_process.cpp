@@ -25,7 +25,7 @@ void ProgramProcess::Start()
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
     process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process_.setWorkingDirectory(home_.path());
     process_.start(QStringLiteral(TARQUELL_BINARY), {});
     process_.waitForStarted(10000);

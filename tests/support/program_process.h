@@ -20,9 +20,13 @@ public:
     int Terminate(int timeoutMs = 20000);
 
     QProcess& process() { return process_; }
+    // Keeps the program's standard error for Errors() instead of passing it through.
+    void CaptureErrors() { captureErrors_ = true; }
+    QByteArray Errors() { return process_.readAllStandardError(); }
 
 private:
     QTemporaryDir home_;
     QString platform_;
+    bool captureErrors_ = false;
     QProcess process_;
 };
