@@ -5,21 +5,12 @@
 #include <optional>
 
 #include "platform/alsa_sound.h"
+#include "platform/wave_format.h"
 
 namespace {
 constexpr int kPcm = 1;
 constexpr int kExtensible = 0xFFFE;
 
-uint32_t Le32(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-}
-int Le16(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return u[0] | u[1] << 8;
-}
 QByteArray Le(uint32_t v, int bytes)
 {
     QByteArray b;
@@ -55,7 +46,7 @@ CanonicalWave CanonicalPcmWave(const QByteArray& file)
     std::optional<QByteArray> frames;
     for (qsizetype at = 12; size - at >= 8;) {
         const QByteArray id(data + at, 4);
-        const qint64 chunkSize = Le32(data + at + 4);
+        const qint64 chunkSize = ReadLe32(data + at + 4);
         const qsizetype body = at + 8;
         if (chunkSize > size - body) {
             return Refused(QStringLiteral("the \"%1\" chunk at offset %2 claims %3 bytes, the file holds %4")
@@ -77,13 +68,13 @@ CanonicalWave CanonicalPcmWave(const QByteArray& file)
     if (!frames)
         return Refused(QStringLiteral("no \"data\" chunk"));
 
-    int tag = Le16(fmt->constData());
-    const int channels = Le16(fmt->constData() + 2);
-    const qint64 rate = Le32(fmt->constData() + 4);
-    const int bits = Le16(fmt->constData() + 14);
+    int tag = ReadLe16(fmt->constData());
+    const int channels = ReadLe16(fmt->constData() + 2);
+    const qint64 rate = ReadLe32(fmt->constData() + 4);
+    const int bits = ReadLe16(fmt->constData() + 14);
     // An extensible format is plain PCM when its sub-format GUID starts with the PCM tag.
     if (tag == kExtensible && fmt->size() >= 40)
-        tag = Le16(fmt->constData() + 24) == kPcm ? kPcm : -Le16(fmt->constData() + 24);
+        tag = ReadLe16(fmt->constData() + 24) == kPcm ? kPcm : -ReadLe16(fmt->constData() + 24);
     if (tag != kPcm)
         return Refused(QStringLiteral("format %1 cannot be played, only PCM").arg(FormatName(std::abs(tag))));
     if (bits != 8 && bits != 16)

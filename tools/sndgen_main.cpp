@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 #include "attraction/wave_list_writer.h"
@@ -13,7 +14,13 @@ using synth::Rng;
 using synth::Track;
 
 namespace {
-double Length(Rng& rng, bool longSound) { return longSound ? rng.Uniform(3.2, 7.5) : rng.Uniform(0.45, 1.8); }
+double Length(Rng& rng, bool longSound) { return longSound ? rng.Uniform(3.4, 7.5) : rng.Uniform(0.6, 1.8); }
+
+synth::Vowel AnyVowel(Rng& rng)
+{
+    const synth::Vowel vowels[] = {synth::kVowelOo, synth::kVowelOh, synth::kVowelAh};
+    return vowels[rng.Int(0, 2)];
+}
 
 // 0: a moan or a whisper.
 Track Ghost(Rng& rng, bool longSound, int index)
@@ -21,18 +28,17 @@ Track Ghost(Rng& rng, bool longSound, int index)
     Track t(Length(rng, longSound));
     const double s = t.Seconds();
     if (index % 2 == 0) {
-        const double f = rng.Uniform(110, 230);
-        t.Tone(0.05, s - 0.1, f, f * rng.Uniform(0.6, 1.3), 1.0, s * 0.3, 0.25 / s, 5, rng.Uniform(3.5, 6), 0.03);
-        t.Tone(0.15, s - 0.25, f * 1.5, f * 1.3, 0.35, s * 0.4, 0.3 / s, 3, 4.5, 0.04);
-        t.Noise(rng, 0.05, s - 0.1, 700, 900, 0.15, s * 0.3, 0.2 / s);
+        const double f = index % 4 == 0 ? rng.Uniform(95, 160) : rng.Uniform(220, 330);  // a groan or a wail
+        t.Moan(rng, 0, s, f, f * rng.Uniform(0.7, 1.25), AnyVowel(rng), AnyVowel(rng), 1.0, rng.Uniform(0.12, 0.35));
+        if (longSound)  // a second voice joins, a fifth below
+            t.Moan(rng, s * 0.3, s * 0.7, f * 0.67, f * 0.6, AnyVowel(rng), synth::kVowelOo, 0.5, 0.3);
     } else {
-        for (double at = 0.05; at < s - 0.15;) {
-            const double syllable = std::min(rng.Uniform(0.08, 0.35), s - at - 0.05);
-            t.Noise(rng, at, syllable, rng.Uniform(2500, 5000), 3500, rng.Uniform(0.5, 1.0), syllable * 0.3, 3);
-            at += syllable + rng.Uniform(0.02, 0.25);
+        for (double at = 0.02; at < s - 0.15;) {
+            const double syllable = std::min(rng.Uniform(0.1, 0.4), s - at);
+            t.Whisper(rng, at, syllable, AnyVowel(rng), rng.Uniform(0.5, 1.0));
+            at += syllable + rng.Uniform(0.02, 0.2);
         }
     }
-    t.Fade(std::min(0.3, s / 5), std::min(0.5, s / 4));
     return t;
 }
 
@@ -41,21 +47,28 @@ Track Doorman(Rng& rng, bool longSound, int index)
 {
     Track t(Length(rng, longSound));
     const double s = t.Seconds();
+    const double hinge = rng.Uniform(90, 160);
     if (longSound) {
-        const double creak = rng.Uniform(1.2, s * 0.5);
-        t.Creak(rng, 0.1, creak, rng.Uniform(25, 70), 0.8);
-        t.Click(rng, 0.15 + creak, rng.Uniform(1800, 3000), 1.0);
-        double at = creak + rng.Uniform(0.6, 1.0);
-        for (int k = rng.Int(2, 4); k > 0 && at < s - 0.3; --k, at += rng.Uniform(0.25, 0.4))
+        // The door opens, the latch falls, someone knocks, and the door swings back.
+        const double opening = s * rng.Uniform(0.3, 0.4);
+        t.Creak(rng, 0, opening, hinge, hinge * rng.Uniform(1.6, 2.6), 0.9);
+        t.Click(rng, opening + 0.05, rng.Uniform(1800, 3000), 0.8);
+        double at = opening + rng.Uniform(0.4, 0.6);
+        for (int k = rng.Int(2, 4); k > 0; --k, at += rng.Uniform(0.25, 0.4))
             t.Knock(rng, at, rng.Uniform(90, 150), 1.0);
+        const double closing = std::max(at + 0.2, s * 0.7);
+        t.Creak(rng, closing, s - closing, hinge * rng.Uniform(2, 3), hinge, 0.8);
     } else if (index % 3 == 0) {
-        t.Creak(rng, 0.05, s - 0.1, rng.Uniform(30, 90), 0.8);
+        t.Creak(rng, 0, s, hinge * rng.Uniform(0.8, 1.5), hinge * rng.Uniform(1.2, 3), 0.9);
     } else if (index % 3 == 1) {
-        t.Click(rng, 0.05, rng.Uniform(1500, 3200), 1.0);
-        t.Click(rng, 0.05 + rng.Uniform(0.08, 0.2), rng.Uniform(1200, 2500), 0.6);
+        // A handle turns, the latch clicks and springs back.
+        const double turn = rng.Uniform(0.25, 0.4);
+        t.Creak(rng, 0, turn, hinge * 2, hinge * 2.5, 0.35);
+        t.Click(rng, turn, rng.Uniform(1500, 3200), 1.0);
+        t.Click(rng, turn + rng.Uniform(0.15, 0.3), rng.Uniform(1200, 2500), 0.6);
     } else {
-        for (double at = 0.05; at < s - 0.25; at += rng.Uniform(0.22, 0.35))
-            t.Knock(rng, at, rng.Uniform(90, 150), 1.0);
+        for (double at = 0.0; at < s - 0.25; at += rng.Uniform(0.22, 0.35))
+            t.Knock(rng, at, rng.Uniform(90, 150), rng.Uniform(0.7, 1.0));
     }
     return t;
 }
@@ -67,17 +80,20 @@ Track Electrician(Rng& rng, bool longSound, int index)
     const double s = t.Seconds();
     const double mains = index % 2 == 0 ? 50 : 100;
     if (longSound || index % 3 != 1) {
-        const double from = longSound ? 0.3 : 0.1;
-        t.Click(rng, from - 0.05, rng.Uniform(2500, 4000), 1.0);
-        t.Tone(from, s - from - 0.15, mains, mains, 0.5, 0.02, 0.05, 9);
+        const double from = longSound ? 0.25 : 0.08;
+        t.Click(rng, 0, rng.Uniform(2500, 4000), 1.0);
+        t.Tone(from, s - from - 0.12, mains, mains, 0.5, 0.05, 0.05, 9);
         if (longSound) {
             for (int k = rng.Int(3, 12); k > 0; --k)
                 t.Noise(rng, rng.Uniform(from, s - 0.4), 0.02, 4000, 6000, rng.Uniform(0.3, 0.8), 0.001, 150);
         }
         t.Click(rng, s - 0.15, rng.Uniform(2500, 4000), 1.0);
     } else {
-        t.Click(rng, 0.05, rng.Uniform(2500, 4000), 1.0);
-        t.Click(rng, 0.05 + rng.Uniform(0.15, 0.3), rng.Uniform(2500, 4000), 0.9);
+        // A switch sparks before it catches.
+        t.Click(rng, 0, rng.Uniform(2500, 4000), 1.0);
+        for (double at = 0.05; at < s - 0.3; at += rng.Uniform(0.02, 0.09))
+            t.Noise(rng, at, 0.015, 4500, 6000, rng.Uniform(0.2, 0.7), 0.001, 180);
+        t.Click(rng, s - 0.2, rng.Uniform(2500, 4000), 0.9);
     }
     return t;
 }
@@ -88,20 +104,27 @@ Track Plumber(Rng& rng, bool longSound, int index)
     Track t(Length(rng, longSound));
     const double s = t.Seconds();
     const int kind = longSound ? 3 : index % 3;
-    if (kind == 0 || kind == 3) {
-        for (double at = 0.05; at < s - 0.15; at += rng.Uniform(0.18, kind == 3 ? 0.9 : 0.45))
-            t.Drip(at, rng.Uniform(700, 1400), rng.Uniform(0.6, 1.0));
-    }
-    if (kind == 1 || kind == 3) {
-        const double from = kind == 3 ? rng.Uniform(0.5, s / 3) : 0.05;
-        const double run = std::max(0.3, (kind == 3 ? s * 0.45 : s - 0.15));
-        t.Click(rng, from, 900, 0.5);
-        t.Noise(rng, from, std::min(run, s - from - 0.05), 1800, 2600, 0.45, 0.08, 0.2);
-    }
-    if (kind == 2 || kind == 3) {
-        const double from = kind == 3 ? s * 0.6 : 0.05;
-        for (double at = from; at < s - 0.15; at += rng.Uniform(0.04, 0.12))
+    auto drips = [&](double from, double to, double spacing) {
+        for (double at = from; at < to; at += rng.Uniform(0.1, spacing))
+            t.Drip(rng, at, rng.Uniform(0.4, 1.0));
+    };
+    auto gurgle = [&](double from, double to) {
+        for (double at = from; at < to; at += rng.Uniform(0.04, 0.12))
             t.Tone(at, 0.07, rng.Uniform(120, 260), rng.Uniform(300, 500), rng.Uniform(0.3, 0.7), 0.003, 25, 2);
+    };
+    if (kind == 0) {
+        drips(0, s - 0.1, 0.4);
+    } else if (kind == 1) {
+        t.Stream(rng, 0, s, 1.0);
+    } else if (kind == 2) {
+        gurgle(0, s - 0.08);
+    } else {
+        // Drops, then the tap runs, then the drain gurgles.
+        const double tap = rng.Uniform(0.25, 0.35) * s;
+        drips(0, tap, 0.7);
+        const double run = s * rng.Uniform(0.35, 0.45);
+        t.Stream(rng, tap, run, 1.0);
+        gurgle(tap + run - 0.2, s - 0.08);
     }
     return t;
 }
@@ -117,17 +140,19 @@ Track Postman(Rng& rng, bool longSound, int index)
         t.Tone(at + span * 0.45, span * 0.55, high * 0.8, high * 0.8, 1.0, 0.003, 2.2, 3);
     };
     if (longSound) {
-        dingDong(0.1, std::min(1.6, s / 2.5));
-        double at = std::min(1.8, s / 2.2);
-        for (int k = rng.Int(2, 4); k > 0 && at < s - 0.35; --k, at += rng.Uniform(0.25, 0.35))
+        // Ring, knock, and ring again to the end.
+        const double ring = std::min(1.4, s / 3);
+        dingDong(0, ring);
+        double at = ring + 0.2;
+        for (int k = rng.Int(2, 4); k > 0 && at < s - 1.5; --k, at += rng.Uniform(0.25, 0.35))
             t.Knock(rng, at, rng.Uniform(100, 160), 0.9);
-        if (s - at > 1.2)
-            dingDong(at + 0.3, std::min(1.4, s - at - 0.4));
+        const double again = std::max(at + 0.3, s - 1.4);
+        dingDong(again, s - again);
     } else if (index % 2 == 0) {
-        dingDong(0.03, s - 0.06);
+        dingDong(0, s);
     } else {
-        for (double at = 0.05; at < s - 0.25; at += rng.Uniform(0.2, 0.3))
-            t.Knock(rng, at, rng.Uniform(100, 170), 1.0);
+        for (double at = 0; at < s - 0.25; at += rng.Uniform(0.2, 0.3))
+            t.Knock(rng, at, rng.Uniform(100, 170), rng.Uniform(0.7, 1.0));
     }
     return t;
 }
@@ -135,7 +160,10 @@ Track Postman(Rng& rng, bool longSound, int index)
 // 5: footsteps and things knocked over.
 Track Pedestrian(Rng& rng, bool longSound, int index)
 {
-    Track t(Length(rng, longSound));
+    const bool steps = longSound || index % 2 == 0;
+    const double stride = rng.Uniform(0.42, 0.62);
+    // At least two whole steps.
+    Track t(steps ? std::max(Length(rng, longSound), 2 * stride + 0.35) : Length(rng, longSound));
     const double s = t.Seconds();
     auto crash = [&](double at) {
         t.Noise(rng, at, std::min(0.8, s - at - 0.02), 2500, 4500, 1.0, 0.002, 6);
@@ -143,19 +171,17 @@ Track Pedestrian(Rng& rng, bool longSound, int index)
             t.Click(rng, at + rng.Uniform(0.02, std::min(0.6, s - at - 0.15)), rng.Uniform(1500, 4500), 0.5);
         t.Knock(rng, at, rng.Uniform(70, 110), 0.8);
     };
-    const bool steps = longSound || index % 2 == 0;
     if (steps) {
-        const double stride = rng.Uniform(0.42, 0.62);
-        for (double at = 0.05; at < s - 0.2; at += stride * rng.Uniform(0.95, 1.05)) {
-            t.Knock(rng, at, rng.Uniform(70, 95), 0.7);
-            t.Noise(rng, at, 0.08, 3000, 3000, 0.25, 0.002, 40);
-        }
+        const double weight = rng.Uniform(0.7, 1.0);
+        bool left = rng.Int(0, 1) == 1;
+        for (double at = 0; at < s - 0.3; at += stride * rng.Uniform(0.92, 1.08), left = !left)
+            t.Step(rng, at, weight, left);
         if (longSound)
             t.Fade(s / 3, s / 3);  // passing by
         if (longSound && index % 3 == 0)
             crash(s * 0.7);
     } else {
-        crash(0.03);
+        crash(0);
     }
     return t;
 }

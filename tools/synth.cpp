@@ -1,7 +1,10 @@
 #include "synth.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace synth {
 
@@ -32,6 +35,69 @@ double Envelope(double t, double seconds, double attack, double decay)
     const double release = std::min(0.02, seconds / 4);
     const double tail = t > seconds - release ? (seconds - t) / release : 1.0;
     return std::exp(-(t - attack) * decay) * tail;
+}
+
+// A two-pole band-pass resonator with unit gain at its centre.
+class Resonator {
+public:
+    Resonator(double hz, double q) { Tune(hz, q); }
+    void Tune(double hz, double q)
+    {
+        const double w = 2 * M_PI * std::min(hz, kRate * 0.45) / kRate;
+        const double alpha = std::sin(w) / (2 * q);
+        const double a0 = 1 + alpha;
+        b0_ = alpha / a0;
+        a1_ = -2 * std::cos(w) / a0;
+        a2_ = (1 - alpha) / a0;
+    }
+    double operator()(double x)
+    {
+        const double y = b0_ * (x - x2_) - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    double b0_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// Removes the slow part of a signal (a one-pole high-pass).
+class HighPass {
+public:
+    explicit HighPass(double hz) : k_(std::exp(-2 * M_PI * hz / kRate)) {}
+    double operator()(double x)
+    {
+        low_ = (1 - k_) * x + k_ * low_;
+        return x - low_;
+    }
+
+private:
+    double k_;
+    double low_ = 0;
+};
+
+// Rises from 0 and falls back to 0 over `fade` seconds at either end of `seconds`.
+double Edges(double t, double seconds, double fade)
+{
+    return std::clamp(std::min(t, seconds - t) / fade, 0.0, 1.0);
+}
+
+// A bubble's ring: a sine whose pitch rises by `rise` over its life, dying away.
+void Bubble(std::vector<double>& out, int start, double hz, double rise, double seconds, double amp)
+{
+    const int count = int(seconds * kRate);
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double u = double(i) / count;
+        phase += 2 * M_PI * hz * std::pow(rise, u) / kRate;
+        const double env = std::min(1.0, i / (0.001 * kRate)) * std::exp(-5 * u) * (1 - u);
+        if (start + i >= 0 && start + i < int(out.size()))
+            out[size_t(start + i)] += amp * env * std::sin(phase);
+    }
 }
 }  // namespace
 
@@ -87,24 +153,146 @@ void Track::Click(Rng& rng, double at, double pitch, double amp)
     Tone(at, 0.09, pitch * 1.51, pitch * 1.5, amp * 0.2, 0.0005, 55, 1);
 }
 
-void Track::Creak(Rng& rng, double at, double seconds, double rate, double amp)
+void Track::Creak(Rng& rng, double at, double seconds, double fromHz, double toHz, double amp)
 {
-    double t = 0;
-    double r = rate;
-    while (t < seconds) {
-        const double swell = std::sin(M_PI * t / seconds);
-        const int start = int((at + t) * kRate);
-        // One pulse: a damped resonance of the wood.
-        for (int i = 0; i < int(0.012 * kRate); ++i) {
-            const double u = double(i) / kRate;
-            Add(start + i, amp * swell * std::exp(-u * 400) * std::sin(2 * M_PI * 900 * u));
+    // The body of the door or board: three modes of its own.
+    Resonator body[] = {{rng.Uniform(180, 320), 5}, {rng.Uniform(550, 900), 8}, {rng.Uniform(1400, 2400), 12}};
+    const double mix[] = {1.0, 0.8, 0.4};
+    HighPass dc(60);
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    const int pressureStep = int(rng.Uniform(0.05, 0.12) * kRate);
+    const double follow = 1 - std::exp(-1 / (0.04 * kRate));
+    double pressure = 0.5;
+    double target = 0.5;
+    double drift = 0;     // the pitch's wander, in octaves' natural log
+    double stick = 0;     // 0..1: stress built since the last slip
+    double slip = 1;      // the strength of the current cycle
+    double jitter = 1;    // the current cycle's length against the mean
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double u = t / seconds;
+        if (i % pressureStep == 0)
+            target = rng.Uniform(0.3, 1.0);
+        pressure += (target - pressure) * follow;
+        drift = drift * 0.9995 + rng.Uniform(-1, 1) * 0.002;
+        // Harder pressure, higher pitch: the surfaces stick for a shorter time.
+        const double hz = (fromHz + (toHz - fromHz) * u) * (0.7 + 0.6 * pressure) * std::exp(drift);
+        stick += hz * jitter / kRate;
+        if (stick >= 1) {
+            stick -= 1;
+            jitter = rng.Uniform(0.92, 1.08);
+            slip = rng.Uniform(0.55, 1.0);
         }
-        r = std::clamp(r * rng.Uniform(0.93, 1.08), rate * 0.4, rate * 2.5);
-        t += 1.0 / r;
+        const double excitation = dc((stick - 0.5) * slip);
+        double v = 0.2 * excitation;
+        for (size_t m = 0; m < std::size(body); ++m)
+            v += mix[m] * body[m](excitation);
+        const double swell = std::sqrt(std::sin(M_PI * u));
+        Add(start + i, amp * 2.5 * pressure * swell * Edges(t, seconds, 0.03) * v);
     }
 }
 
-void Track::Drip(double at, double pitch, double amp) { Tone(at, 0.09, pitch, pitch * 2.2, amp, 0.002, 30); }
+void Track::Moan(Rng& rng, double at, double seconds, double fromHz, double toHz, Vowel from, Vowel to, double amp,
+                 double breath)
+{
+    Resonator formants[] = {{from.f1, 6}, {from.f2, 9}, {from.f3, 14}};
+    const double mix[] = {1.0, 0.6, 0.25};
+    HighPass dc(50);
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    const double vibratoHz = rng.Uniform(4.2, 5.8);
+    const double tremoloHz = rng.Uniform(0.4, 0.9);
+    double phase = 0;
+    double drift = 0;
+    double previous = 0;
+    double breathLow = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double u = t / seconds;
+        if (i % 32 == 0) {
+            // The vowel glides smoothly from one to the other.
+            const double g = 0.5 - 0.5 * std::cos(M_PI * u);
+            formants[0].Tune(from.f1 + (to.f1 - from.f1) * g, 6);
+            formants[1].Tune(from.f2 + (to.f2 - from.f2) * g, 9);
+            formants[2].Tune(from.f3 + (to.f3 - from.f3) * g, 14);
+        }
+        drift = drift * 0.9997 + rng.Uniform(-1, 1) * 0.0008;
+        const double hz = (fromHz + (toHz - fromHz) * u) * (1 + 0.018 * std::sin(2 * M_PI * vibratoHz * t)) *
+                          std::exp(drift);
+        phase += hz / kRate;
+        phase -= std::floor(phase);
+        // The glottis: a smooth opening and a quicker closing; its slope is the source.
+        const double flow = phase < 0.6 ? 0.5 - 0.5 * std::cos(M_PI * phase / 0.6)
+                                        : std::cos(0.5 * M_PI * (phase - 0.6) / 0.4);
+        const double voiced = (flow - previous) * kRate / (hz * 4);
+        previous = flow;
+        breathLow = 0.6 * breathLow + 0.4 * rng.Uniform(-1, 1);
+        // More breath where the voice fades in and out.
+        const double air = breath * (1 + 1.5 * (1 - Edges(t, seconds, seconds * 0.25)));
+        const double source = dc(voiced * (1 - breath) + breathLow * air * 1.6);
+        double v = 0;
+        for (size_t f = 0; f < std::size(formants); ++f)
+            v += mix[f] * formants[f](source);
+        const double swell = std::pow(std::sin(M_PI * u), 0.7) * (1 + 0.2 * std::sin(2 * M_PI * tremoloHz * t));
+        Add(start + i, amp * 3 * swell * v);
+    }
+}
+
+void Track::Whisper(Rng& rng, double at, double seconds, Vowel vowel, double amp)
+{
+    Resonator formants[] = {{vowel.f1 * 1.1, 4}, {vowel.f2 * 1.1, 6}, {vowel.f3, 8}, {rng.Uniform(3500, 5500), 3}};
+    const double mix[] = {0.5, 0.7, 0.5, rng.Uniform(0.3, 0.9)};  // the last: a hiss of an 's'
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double noise = rng.Uniform(-1, 1);
+        double v = 0;
+        for (size_t f = 0; f < std::size(formants); ++f)
+            v += mix[f] * formants[f](noise);
+        Add(start + i, amp * 2 * Envelope(t, seconds, seconds * 0.3, 2.5) * v);
+    }
+}
+
+void Track::Drip(Rng& rng, double at, double amp)
+{
+    const double seconds = rng.Uniform(0.035, 0.12);
+    Bubble(samples_, int(at * kRate), rng.Uniform(450, 1500), rng.Uniform(1.3, 3.2), seconds, amp);
+    Noise(rng, at, 0.006, rng.Uniform(3000, 6000), 4000, amp * rng.Uniform(0.05, 0.25), 0.0005, 300);
+}
+
+void Track::Stream(Rng& rng, double at, double seconds, double amp)
+{
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    const double modHz[] = {rng.Uniform(0.5, 0.9), rng.Uniform(1.5, 2.5)};
+    Resonator bed(rng.Uniform(700, 1100), 0.8);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double swirl = 1 + 0.25 * std::sin(2 * M_PI * modHz[0] * t) + 0.15 * std::sin(2 * M_PI * modHz[1] * t);
+        Add(start + i, amp * 0.5 * swirl * Edges(t, seconds, 0.25) * bed(rng.Uniform(-1, 1)));
+    }
+    for (double t = 0; t < seconds - 0.03; t += rng.Uniform(0.003, 0.018)) {
+        const double a = amp * rng.Uniform(0.08, 0.45) * Edges(t, seconds, 0.25);
+        Bubble(samples_, start + int(t * kRate), rng.Uniform(900, 3600), rng.Uniform(1.1, 2.0),
+               rng.Uniform(0.008, 0.03), a);
+    }
+}
+
+void Track::Step(Rng& rng, double at, double weight, bool leftFoot)
+{
+    const double pitch = (leftFoot ? 78 : 92) * rng.Uniform(0.88, 1.12);
+    Knock(rng, at, pitch, weight * rng.Uniform(0.75, 1.0));  // the heel
+    const double roll = rng.Uniform(0.05, 0.1);
+    Knock(rng, at + roll, pitch * rng.Uniform(1.2, 1.5), weight * rng.Uniform(0.25, 0.5));  // the toe
+    Noise(rng, at + roll * 0.5, rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), 2500,
+          weight * rng.Uniform(0.08, 0.3), 0.01, 25);  // the sole scuffs
+    if (rng.Uniform(0, 1) < 0.2) {
+        const double hz = rng.Uniform(150, 300);
+        Creak(rng, at + 0.03, rng.Uniform(0.15, 0.3), hz, hz * rng.Uniform(0.8, 1.3), weight * 0.3);  // a board gives
+    }
+}
 
 void Track::Fade(double in, double out)
 {
@@ -119,18 +307,76 @@ void Track::Fade(double in, double out)
     }
 }
 
-QByteArray Track::Wave(double peak) const
+namespace {
+constexpr double kCeiling = 0.89;      // -1 dBFS: no peak of a louder sound clips
+constexpr double kSilence = 32.5;      // below -60 dBFS counts as silence at the ends
+constexpr int kKeptEdge = kRate / 200;  // 5 ms of it kept, so no sound starts on a step
+
+double IntegratedLoudness(const std::vector<double>& samples)
+{
+    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
+        ebur128_init(1, kRate, EBUR128_MODE_I), [](ebur128_state* s) { ebur128_destroy(&s); });
+    ebur128_add_frames_double(state.get(), samples.data(), samples.size());
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_global(state.get(), &lufs);
+    return lufs;
+}
+
+// Scaled by `gain` and held under the ceiling: the gain drops at once on a peak
+// and comes back over about 80 ms.
+std::vector<double> Limited(const std::vector<double>& samples, double gain)
+{
+    const double release = std::exp(-1 / (0.08 * kRate));
+    std::vector<double> out(samples.size());
+    double envelope = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double v = samples[i] * gain;
+        envelope = std::max(std::abs(v), envelope * release);
+        out[i] = envelope > kCeiling ? v * kCeiling / envelope : v;
+    }
+    return out;
+}
+}  // namespace
+
+QByteArray Track::Wave() const
 {
     double top = 1e-9;
     for (double s : samples_)
         top = std::max(top, std::abs(s));
-    const double gain = peak * 32767 / top;
-    QByteArray pcm;
-    pcm.reserve(Frames() * 2);
-    for (double s : samples_) {
-        const auto v = qint16(std::lround(std::clamp(s * gain, -32767.0, 32767.0)));
-        pcm.append(char(v & 0xFF));
-        pcm.append(char((v >> 8) & 0xFF));
+    // Cut what stays 60 dB under the peak at either end, so the loudness is that of
+    // the sound as it will be stored.
+    const auto audible = [floor = top / 1000](double s) { return std::abs(s) > floor; };
+    const auto first = std::find_if(samples_.begin(), samples_.end(), audible);
+    const auto last = std::find_if(samples_.rbegin(), samples_.rend(), audible).base();
+    const std::vector<double> sound(first - std::min<std::ptrdiff_t>(kKeptEdge, first - samples_.begin()),
+                                    last + std::min<std::ptrdiff_t>(kKeptEdge, samples_.end() - last));
+
+    // Find the gain that brings the limited sound to the target loudness.
+    double gain = 0.5 / top;
+    std::vector<double> out = Limited(sound, gain);
+    for (int round = 0; round < 12; ++round) {
+        const double lufs = IntegratedLoudness(out);
+        if (!std::isfinite(lufs) || std::abs(lufs - kTargetLufs) < 0.05)
+            break;
+        gain *= std::pow(10.0, (kTargetLufs - lufs) / 20);
+        out = Limited(sound, gain);
+    }
+
+    std::vector<qint16> pcm(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        pcm[i] = qint16(std::lround(std::clamp(out[i] * 32767, -32767.0, 32767.0)));
+    // What is still under -60 dBFS at the ends goes too, but for a few milliseconds.
+    const auto loud = [](qint16 v) { return std::abs(v) > kSilence; };
+    const auto loudFirst = std::find_if(pcm.begin(), pcm.end(), loud);
+    const auto loudLast = std::find_if(pcm.rbegin(), pcm.rend(), loud).base();
+    const auto from = loudFirst - std::min<std::ptrdiff_t>(kKeptEdge, loudFirst - pcm.begin());
+    const auto to = loudLast + std::min<std::ptrdiff_t>(kKeptEdge, pcm.end() - loudLast);
+
+    QByteArray data;
+    data.reserve(int((to - from) * 2));
+    for (auto it = from; it < to; ++it) {
+        data.append(char(*it & 0xFF));
+        data.append(char((*it >> 8) & 0xFF));
     }
     auto le = [](uint32_t v, int n) {
         QByteArray b;
@@ -139,7 +385,7 @@ QByteArray Track::Wave(double peak) const
         return b;
     };
     const QByteArray fmt = le(1, 2) + le(1, 2) + le(kRate, 4) + le(kRate * 2, 4) + le(2, 2) + le(16, 2);
-    const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(uint32_t(pcm.size()), 4) + pcm;
+    const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(uint32_t(data.size()), 4) + data;
     return "RIFF" + le(uint32_t(body.size()), 4) + body;
 }
 

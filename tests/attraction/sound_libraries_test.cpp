@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +38,34 @@ ToolRun Tool(const QString& program, const QStringList& args)
 }
 ToolRun Gsn(const QStringList& args) { return Tool(kBuild + QStringLiteral("/tarquell-gsn"), args); }
 
+// The integrated loudness (EBU R128) of a 16-bit mono wave, and the silence (under
+// -60 dBFS) at its start and end, in seconds.
+struct Measured {
+    double lufs = 0;
+    double leadingSilence = 0;
+    double trailingSilence = 0;
+};
+Measured Measure(const QByteArray& wave, const WaveFormat& format)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
+    const size_t frames = size_t(format.dataSize / 2);
+    ebur128_state* state = ebur128_init(1, unsigned(format.rate), EBUR128_MODE_I);
+    ebur128_add_frames_short(state, samples, frames);
+    Measured m;
+    ebur128_loudness_global(state, &m.lufs);
+    ebur128_destroy(&state);
+    const auto silent = [&](size_t i) { return std::abs(samples[i]) <= 32; };
+    size_t lead = 0;
+    while (lead < frames && silent(lead))
+        ++lead;
+    size_t trail = 0;
+    while (trail < frames && silent(frames - 1 - trail))
+        ++trail;
+    m.leadingSilence = double(lead) / format.rate;
+    m.trailingSilence = double(trail) / format.rate;
+    return m;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -50,7 +79,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 }
 }  // namespace
 
-TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsAndTheSystemLibrary)
+TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsOfOneLoudnessAndTheSystemLibrary)
 {
     SoundRecorder quiet;
     bool sawCompressed = false;
@@ -74,11 +103,15 @@ TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsAndTheSystemLibrary)
                 (item.Compressed ? sawCompressed : sawStored) = true;
                 const auto format = ParseWaveFormat(item.Wave);
                 ASSERT_TRUE(format && format->dataOffset > 0) << i;
-                EXPECT_EQ((std::array{format->formatTag, format->bits}), (std::array{1, 16}));
+                ASSERT_EQ((std::array{format->formatTag, format->channels, format->bits}), (std::array{1, 1, 16}));
                 const double seconds = double(format->dataSize) / (format->rate * format->channels * 2);
                 const bool longSound = !system && QByteArray(kind) == "b";
                 EXPECT_GE(seconds, longSound ? 3.0 : 0.3) << i;
                 EXPECT_LE(seconds, longSound ? 8.0 : 2.0) << i;
+                const Measured heard = Measure(item.Wave, *format);
+                EXPECT_NEAR(heard.lufs, -20, 1) << i;
+                EXPECT_LE(heard.leadingSilence, 0.3) << i;
+                EXPECT_LE(heard.trailingSilence, 0.3) << i;
                 distinct.insert(item.Wave);
             }
             EXPECT_EQ(distinct.size(), list.Count());
