@@ -22,7 +22,7 @@ quint16 Level(qint64 value) { return quint16(std::clamp<qint64>(value, 0, 65535)
 SoundPlayer::SoundPlayer()
 {
     Timer_Effect.setInterval(100);
-    QObject::connect(&Timer_Effect, &QTimer::timeout, [this] { Guarded([this] { Timer_EffectTimer(); }); });
+    QObject::connect(&Timer_Effect, &QTimer::timeout, [this] { GuardedCallback([this] { Timer_EffectTimer(); }); });
     for (int i = 0; i < kSoundLabelCount; ++i)
         labels_[size_t(i)] = DesignCaption(SoundLabel(i));
 }

@@ -1,5 +1,7 @@
 #include "platform/error_box.h"
 
+#include "platform/deferred_modal.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,6 +17,8 @@ ErrorBoxSink& Sink()
 
 void ShowErrorBox(const QString& message)
 {
+    if (DeferIfInsideCallback([message] { ShowErrorBox(message); }))
+        return;
     if (Sink()) {
         Sink()(message);
         return;

@@ -1,8 +1,10 @@
 #pragma once
 // Every entry point from the event loop (click, timer tick, socket event, create and
 // destroy handler) runs through Guarded: an exception is reported in the standard
-// error box and the program goes on.
+// error box and the program goes on. Socket, listener and timer callbacks run through
+// GuardedCallback: their box comes after the callback has returned (deferred_modal.h).
 #include "platform/app_error.h"
+#include "platform/deferred_modal.h"
 #include "platform/error_box.h"
 
 #include <exception>
@@ -20,4 +22,11 @@ void Guarded(Handler&& handler)
     } catch (...) {
         ShowErrorBox(QStringLiteral("Unknown error"));
     }
+}
+
+template <class Handler>
+void GuardedCallback(Handler&& handler)
+{
+    CallbackScope scope;
+    Guarded(std::forward<Handler>(handler));
 }

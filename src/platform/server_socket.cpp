@@ -1,49 +1,15 @@
 #include "platform/server_socket.h"
 
 #include "platform/app_error.h"
-#include "platform/error_box.h"
+#include "platform/guard.h"
 
 #include <QHostAddress>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <deque>
 
 namespace {
-// Error messages of event handlers are shown after the event has ended, one box at a
-// time: a box runs its own event loop, and a busy peer must not stack boxes without end.
-class DeferredErrors {
-public:
-    void Show(const QString& message)
-    {
-        if (showing_) {
-            if (pending_.size() < kMaxPending)
-                pending_.push_back(message);
-            return;
-        }
-        showing_ = true;
-        ShowErrorBox(message);
-        while (!pending_.empty()) {
-            const QString next = pending_.front();
-            pending_.pop_front();
-            ShowErrorBox(next);
-        }
-        showing_ = false;
-    }
-
-private:
-    static constexpr size_t kMaxPending = 16;
-    bool showing_ = false;
-    std::deque<QString> pending_;
-};
-
-DeferredErrors& HandlerErrors()
-{
-    static DeferredErrors errors;
-    return errors;
-}
-
 int CodeOf(QAbstractSocket::SocketError error) { return 10000 + int(error); }
 }  // namespace
 
@@ -166,18 +132,9 @@ void ServerSocket::Close()
 template <class Fn>
 void ServerSocket::Dispatch(Fn&& fn)
 {
-    QString failure;
     ++dispatchDepth_;
-    try {
-        fn();
-    } catch (const AppError& error) {
-        failure = error.Message();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
+    GuardedCallback(std::forward<Fn>(fn));
     --dispatchDepth_;
-    if (!failure.isNull())
-        HandlerErrors().Show(failure);
 }
 
 void ServerSocket::AcceptPending()

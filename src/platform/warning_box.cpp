@@ -1,6 +1,10 @@
 #include "platform/warning_box.h"
 
+#include "platform/deferred_modal.h"
+
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 WarningBoxSink& Sink()
@@ -12,6 +16,11 @@ WarningBoxSink& Sink()
 
 void ShowWarningBox(QWidget* owner, const QString& title, const QString& text)
 {
+    if (DeferIfInsideCallback([owner = QPointer<QWidget>(owner), title, text] {
+            if (owner)
+                ShowWarningBox(owner, title, text);
+        }))
+        return;
     if (Sink()) {
         Sink()(title, text);
         return;

@@ -95,7 +95,7 @@ TfmMain::TfmMain()
     Timer_Work->setInterval(100);
     Timer_Ghost = new QTimer(this);
     Timer_Ghost->setInterval(60000);
-    connect(Timer_Ghost, &QTimer::timeout, this, GuardedSlot(this, &TfmMain::Timer_GhostTimer));
+    connect(Timer_Ghost, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_GhostTimer(); }); });
     Timer_Presentation = new QTimer(this);
     Timer_Presentation->setInterval(20);
 

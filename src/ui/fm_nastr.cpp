@@ -111,7 +111,7 @@ TfmNastr::TfmNastr()
 
     Timer_Work = new QTimer(this);
     Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { Guarded([this] { Timer_WorkTimer(); }); });
+    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
     Timer_Work->start();
 }
 

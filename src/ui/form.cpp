@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "platform/deferred_modal.h"
 #include "platform/guard.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,11 @@ void TForm::Show()
 void TForm::ShowModal()
 {
     if (modalLoop_)
+        return;
+    if (DeferIfInsideCallback([self = QPointer<TForm>(this)] {
+            if (self)
+                self->ShowModal();
+        }))
         return;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

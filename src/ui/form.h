@@ -19,7 +19,8 @@ public:
     // Runs the show handler, then shows the window.
     void Show();
     // Shows the window application-modal and returns when it is closed or hidden.
-    // Timers of every window keep running meanwhile.
+    // Timers of every window keep running meanwhile. Asked from inside a socket,
+    // listener or timer callback, it is shown after that callback has returned.
     void ShowModal();
     bool IsModalShowing() const { return modalLoop_ != nullptr; }
 

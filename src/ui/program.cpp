@@ -24,20 +24,22 @@ int RunProgram(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 
-    int result = 0;
-    {
-        ProgramWindows windows(ProgramWindows::Standard());
-        windows.CreateAll();
-        OnTerminationSignal([] {
-            if (fmMain)
-                fmMain->close();
-            else
-                QCoreApplication::quit();
-        });
-        // The main window is shown once the message loop runs.
-        QTimer::singleShot(0, fmMain, [] { fmMain->Show(); });
-        result = QApplication::exec();
-        windows.DestroyAll();
-    }
+    return RunProgramWindows();
+}
+
+int RunProgramWindows()
+{
+    ProgramWindows windows(ProgramWindows::Standard());
+    windows.CreateAll();
+    OnTerminationSignal([] {
+        if (fmMain)
+            fmMain->close();
+        else
+            QCoreApplication::quit();
+    });
+    // The main window is shown once the message loop runs.
+    QTimer::singleShot(0, fmMain, [] { fmMain->Show(); });
+    const int result = QApplication::exec();
+    windows.DestroyAll();
     return result;
 }

@@ -3,5 +3,9 @@
 // loop, the windows' destruction in reverse order.
 int RunProgram(int argc, char** argv);
 
+// The part of the run after the application object exists: windows, signals, message
+// loop, destruction. Returns the exit code.
+int RunProgramWindows();
+
 // Maps the fonts the windows are laid out for onto metric-similar free fonts.
 void InstallFontSubstitutes();

@@ -49,7 +49,7 @@ TfmWebServer::~TfmWebServer() = default;
 
 void TfmWebServer::BindHandlers()
 {
-    connect(Timer_Work, &QTimer::timeout, this, [this] { Guarded([this] { Timer_WorkTimer(); }); });
+    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
 
     const auto onClick = [this](TImageControl* control, void (TfmWebServer::*handler)()) {
         connect(control, &TImageControl::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
