@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace {
 int CodeOf(QAbstractSocket::SocketError error) { return 10000 + int(error); }
@@ -40,13 +41,16 @@ void ClientSocket::SendText(const QByteArray& bytes)
     if (written)
         socket_->flush();
     sending_ = false;
+    CountPending();
     int error = sendError_;
     if (!written || socket_->state() != QAbstractSocket::ConnectedState)
         error = error ? error : CodeOf(socket_->error());
     else if (socket_->bytesToWrite() > ServerSocket::kSendBacklogLimit)
         error = CodeOf(QAbstractSocket::SocketResourceError);
-    if (error == 0)
+    if (error == 0) {
+        server_->KeepWithinSendBudget();
         return;
+    }
     Fail(SocketErrorEvent::Send, error);
     if (connected_ && socket_->state() != QAbstractSocket::ConnectedState)
         Close();  // the handler kept a connection that is gone
@@ -57,6 +61,13 @@ void ClientSocket::Close()
     if (!connected_)
         return;
     server_->Disconnected(this);
+}
+
+void ClientSocket::CountPending()
+{
+    const qint64 now = connected_ && !closing_ ? socket_->bytesToWrite() : 0;
+    server_->pendingTotal_ += now - pendingCounted_;
+    pendingCounted_ = now;
 }
 
 qint64 ClientSocket::PendingBytes() const { return connected_ ? socket_->bytesToWrite() : 0; }
@@ -84,6 +95,7 @@ void ClientSocket::Drop()
     closing_ = true;
     socket_->disconnect(server_);
     socket_->abort();
+    CountPending();
     data_.reset();
 }
 
@@ -117,7 +129,8 @@ void ServerSocket::Open()
     if (port_ < 0 || port_ > 65535)
         throw ESocketError(QStringLiteral("Socket error: port %1 is out of range").arg(port_));
     listener_->setListenBacklogSize(256);
-    if (!listener_->listen(QHostAddress::Any, quint16(port_)))
+    // IPv4 only: one login per address must not be dodged by switching family.
+    if (!listener_->listen(QHostAddress::AnyIPv4, quint16(port_)))
         throw ESocketError(QStringLiteral("Socket error: ") + listener_->errorString());
 }
 
@@ -144,6 +157,14 @@ void ServerSocket::AcceptPending()
             socket->deleteLater();
             continue;
         }
+        if (ConnectedCount() >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Left to itself the system lets a peer that stops reading park megabytes per
+        // connection in the kernel; a fixed buffer keeps that share bounded too.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kKernelSendBuffer);
         connections_.push_back(std::unique_ptr<ClientSocket>(new ClientSocket(this, socket)));
         ClientSocket* client = connections_.back().get();
         // A QPointer guards against the client being swept while a nested loop runs.
@@ -151,6 +172,10 @@ void ServerSocket::AcceptPending()
         connect(socket, &QTcpSocket::readyRead, this, [this, guard] {
             if (guard && guard->connected_ && OnClientRead)
                 Dispatch([&] { OnClientRead(guard); });
+        });
+        connect(socket, &QTcpSocket::bytesWritten, this, [guard] {
+            if (guard)
+                guard->CountPending();
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, guard] {
             if (guard && guard->connected_ && !guard->sending_)
@@ -181,6 +206,7 @@ void ServerSocket::Disconnected(ClientSocket* client)
     client->socket_->disconnect(this);
     client->socket_->flush();
     client->socket_->abort();
+    client->CountPending();
     // The handler sees the connection still connected; afterwards it is closed and its
     // data freed, and the event loop removes it from the list later.
     auto finish = qScopeGuard([this, client] {
@@ -190,6 +216,26 @@ void ServerSocket::Disconnected(ClientSocket* client)
     });
     if (OnClientDisconnect)
         OnClientDisconnect(client);
+}
+
+int ServerSocket::ConnectedCount() const
+{
+    return int(std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return c->connected_; }));
+}
+
+void ServerSocket::KeepWithinSendBudget()
+{
+    while (pendingTotal_ > kSendBudget) {
+        ClientSocket* largest = nullptr;
+        for (auto& client : connections_)
+            if (client->connected_ && !client->closing_ &&
+                (!largest || client->pendingCounted_ > largest->pendingCounted_))
+                largest = client.get();
+        if (!largest || largest->pendingCounted_ == 0)
+            return;
+        largest->Fail(SocketErrorEvent::Send, CodeOf(QAbstractSocket::SocketResourceError));
+        largest->Close();  // the bound holds even if the handler kept the connection
+    }
 }
 
 void ServerSocket::ScheduleSweep()

@@ -9,7 +9,10 @@
 //    connected and without its data, until the event loop removes it later, so a loop
 //    over the list by index stays valid while connections close;
 //  - Close() of the server drops every connection without disconnect events, freeing
-//    each connection's data with it.
+//    each connection's data with it;
+//  - memory is bounded: past kMaxConnections a new connection is closed at once, and
+//    when the unsent bytes of all connections pass kSendBudget, the connection with
+//    the largest backlog fails as a send would (its error event closes it).
 #include "platform/app_error.h"
 
 #include <QByteArray>
@@ -65,6 +68,7 @@ private:
     ClientSocket(ServerSocket* server, QTcpSocket* socket);
     void Fail(SocketErrorEvent event, int code);
     void Drop();  // closes without any event (server stop)
+    void CountPending();  // brings the server's total of unsent bytes up to date
 
     ServerSocket* server_;
     QTcpSocket* socket_;
@@ -73,6 +77,7 @@ private:
     bool closing_ = false;
     bool sending_ = false;
     int sendError_ = 0;
+    qint64 pendingCounted_ = 0;  // this connection's share of the server's total
     std::unique_ptr<SocketData> data_;
 };
 
@@ -89,7 +94,7 @@ public:
     bool Active() const;
     int ListeningPort() const;
 
-    // Opens the listener on every local address; throws ESocketError on failure.
+    // Opens the listener on every local IPv4 address; throws ESocketError on failure.
     void Open();
     // Closes the listener and drops every connection without disconnect events.
     void Close();
@@ -107,11 +112,19 @@ public:
     // A connection whose unsent bytes pile up past this (a peer that stops reading)
     // counts as a failed send.
     static constexpr qint64 kSendBacklogLimit = 4 * 1024 * 1024;
+    // Bounds on what all connections together may hold.
+    static constexpr int kMaxConnections = 256;
+    static constexpr qint64 kSendBudget = 64 * 1024 * 1024;
+    static constexpr int kKernelSendBuffer = 64 * 1024;
+    // Unsent bytes of every connection together.
+    qint64 PendingTotal() const { return pendingTotal_; }
 
 private:
     friend class ClientSocket;
     void AcceptPending();
     void Disconnected(ClientSocket* client);
+    int ConnectedCount() const;
+    void KeepWithinSendBudget();
     void ScheduleSweep();
     void Sweep();
     // Runs one event handler guarded; counts nesting so the sweep never runs inside one.
@@ -122,5 +135,6 @@ private:
     int port_ = 0;
     int dispatchDepth_ = 0;
     bool sweepScheduled_ = false;
+    qint64 pendingTotal_ = 0;
     std::vector<std::unique_ptr<ClientSocket>> connections_;
 };

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #ifndef __has_feature
 #define __has_feature(x) 0
@@ -142,4 +145,71 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
     }, 60000));
     EXPECT_EQ(server.NetServer.ActiveConnections(), 0);
     EXPECT_EQ(shell.beeps, 1);
+}
+
+namespace {
+// A connection that never reads: a bare socket, so nothing on the client side takes the
+// bytes off the wire, with a small receive buffer, so the replies pile up on the server
+// rather than in the kernel.
+class SilentConnection {
+public:
+    explicit SilentConnection(quint16 port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    {
+        const int small = 4096;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    ~SilentConnection() { ::close(fd_); }
+    SilentConnection(const SilentConnection&) = delete;
+    SilentConnection& operator=(const SilentConnection&) = delete;
+
+private:
+    int fd_;
+};
+}  // namespace
+
+TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
+{
+    constexpr int kSilent = 300;
+    constexpr int kLines = 3000;
+    CountingClient reader(QStringLiteral("127.0.0.2"), port);
+    ASSERT_TRUE(WaitUntil([&] { return Connected() == 1; }));
+    std::vector<std::unique_ptr<SilentConnection>> silent;
+    for (int i = 0; i < kSilent; ++i) {
+        silent.push_back(std::make_unique<SilentConnection>(port));
+        QCoreApplication::processEvents();
+    }
+    // Those past the cap are closed at once.
+    ASSERT_TRUE(WaitUntil([&] { return Connected() == ServerSocket::kMaxConnections; }, 30000));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(Connected(), ServerSocket::kMaxConnections);
+    const qint64 idleKiB = ResidentKiB();
+
+    qint64 peakKiB = idleKiB;
+    qint64 peakPending = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        peakKiB = std::max(peakKiB, ResidentKiB());
+        peakPending = std::max(peakPending, server.NetServer.PendingTotal());
+    });
+    sampler.start(5);
+    // Empty lines: each one sends the user-variables line to every connection.
+    for (int sent = 0; sent < kLines; sent += 50) {
+        reader.socket.write(QByteArray(50, '\n'));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return reader.userVariables == kLines; }, 120000)) << reader.userVariables;
+    sampler.stop();
+    EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
+    std::printf("silent connections: %d, left open %d, peak unsent %lld KiB, resident idle %lld KiB, peak %lld KiB\n",
+                kSilent, Connected() - 1, static_cast<long long>(peakPending / 1024),
+                static_cast<long long>(idleKiB), static_cast<long long>(peakKiB));
+    EXPECT_LE(peakPending, ServerSocket::kSendBudget);
+#if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
+    EXPECT_LT(peakKiB - idleKiB, 100 * 1024);
+#endif
 }

@@ -100,3 +100,42 @@ TEST(ServerSocket, APortInUseFailsToOpen)
     second.SetPort(70000);
     EXPECT_THROW(second.Open(), ESocketError);
 }
+
+TEST(ServerSocket, ListensOnIPv4Only)
+{
+    LoggingServer s;
+    QTcpSocket v6;
+    v6.connectToHost(QHostAddress::LocalHostIPv6, s.Port());
+    ASSERT_TRUE(WaitUntil([&] { return v6.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(v6.error(), QAbstractSocket::ConnectionRefusedError);
+    LineClient v4;
+    ASSERT_TRUE(v4.Connect(s.Port()));
+    ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == 1; }));
+    EXPECT_EQ(s.log, QStringList{"connect 127.0.0.1"});
+}
+
+TEST(ServerSocket, TheConnectionPastTheCapIsClosedAtOnce)
+{
+    LoggingServer s;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    auto connectOne = [&] {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost(QHostAddress::LocalHost, s.Port());
+    };
+    for (int i = 0; i < ServerSocket::kMaxConnections; ++i)
+        connectOne();
+    ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == ServerSocket::kMaxConnections; }, 30000));
+
+    connectOne();
+    QTcpSocket& extra = *clients.back();
+    EXPECT_TRUE(WaitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(s.server.ActiveConnections(), ServerSocket::kMaxConnections);
+    EXPECT_EQ(s.log.size(), ServerSocket::kMaxConnections);  // no event for the refused one
+
+    // A place that frees up takes the next connection again.
+    clients.front()->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return s.log.last() == QStringLiteral("disconnect connected=1"); }));
+    connectOne();
+    EXPECT_TRUE(WaitUntil([&] { return s.log.last().startsWith(QStringLiteral("connect")); }));
+    EXPECT_EQ(clients.back()->state(), QAbstractSocket::ConnectedState);
+}
