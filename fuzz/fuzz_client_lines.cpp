@@ -1,7 +1,14 @@
 // Feeds arbitrary byte streams, cut into arbitrary arrivals from three peer addresses,
-// through the client server's framing and dispatch over real loopback connections.
-// Input: a sequence of [control byte][chunk]; the control byte picks the peer (low two
-// bits) and the chunk length (the rest, plus one).
+// through the client server's framing and dispatch over real loopback connections,
+// interleaved with peers that leave and error boxes that stay up a while.
+// Input: a sequence of steps. A control byte whose low two bits are 0..2 picks that peer
+// and is followed by a chunk of (the rest of the byte, plus one) bytes it sends. Low bits
+// 3 make an event for peer (byte >> 4) % 3, by (byte >> 2) & 3:
+//   0  the peer leaves at once and a new one connects from its address;
+//   1  the peer logs in and sends a line that raises an error box;
+//   2  OK on the error box that is up (the steps after a box comes up run inside it,
+//      as the box's own event loop would run the program meanwhile);
+//   3  the loop runs a while, so queued boxes come up.
 #include "netserver/client_server.h"
 #include "netserver/user_register.h"
 #include "platform/error_box.h"
@@ -27,6 +34,16 @@ struct World {
 
 World* world = nullptr;
 
+struct Run {
+    const std::uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    std::array<std::unique_ptr<QTcpSocket>, 3> peers;
+    int boxesUp = 0;
+};
+
+Run* run = nullptr;
+
 void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); }
 
 template <class Condition>
@@ -48,13 +65,68 @@ int ConnectedCount()
         count += world->server->NetServer.Connections(i)->Connected();
     return count;
 }
+
+void ConnectPeer(size_t i)
+{
+    auto& peer = run->peers[i];
+    peer = std::make_unique<QTcpSocket>();
+    peer->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i + 2)), 0);
+    peer->connectToHost(QHostAddress::LocalHost, world->port);
+    QObject::connect(peer.get(), &QTcpSocket::readyRead, peer.get(), [s = peer.get()] { s->readAll(); });
+}
+
+// Runs steps until the input ends or, inside a box, until its OK.
+void RunSteps(bool insideBox)
+{
+    while (run->pos < run->size) {
+        const std::uint8_t control = run->data[run->pos++];
+        if ((control & 3) != 3) {
+            const size_t length = std::min<size_t>(run->size - run->pos, size_t(control >> 2) + 1);
+            QTcpSocket& peer = *run->peers[control & 3];
+            peer.write(reinterpret_cast<const char*>(run->data + run->pos), qint64(length));
+            peer.flush();
+            run->pos += length;
+            Pump();
+            continue;
+        }
+        const size_t who = size_t(control >> 4) % 3;
+        switch ((control >> 2) & 3) {
+        case 0:
+            run->peers[who]->abort();
+            ConnectPeer(who);
+            break;
+        case 1:
+            run->peers[who]->write(QByteArrayLiteral("login\x01" "Client_1\x01" "Zt_1\nExecCommand\x01" "x\n"));
+            run->peers[who]->flush();
+            break;
+        case 2:
+            if (insideBox)
+                return;
+            break;
+        case 3:
+            for (int i = 0; i < 5; ++i)
+                Pump();
+            break;
+        }
+        Pump();
+    }
+}
+
+void ErrorBoxUp(const QString&)
+{
+    if (!run || run->boxesUp > 8)
+        return;
+    ++run->boxesUp;
+    RunSteps(true);
+    --run->boxesUp;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
     SetBeepSink([] {});
-    SetErrorBoxSink([](const QString&) {});
+    SetErrorBoxSink(ErrorBoxUp);
     world = new World;
     RegistryHive::Instance().UseFile(world->dir.filePath(QStringLiteral("registry.sqlite3")));
     world->users.LoadUsers();
@@ -70,28 +142,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    std::array<std::unique_ptr<QTcpSocket>, 3> peers;
-    for (size_t i = 0; i < peers.size(); ++i) {
-        peers[i] = std::make_unique<QTcpSocket>();
-        peers[i]->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i + 2)), 0);
-        peers[i]->connectToHost(QHostAddress::LocalHost, world->port);
-        QObject::connect(peers[i].get(), &QTcpSocket::readyRead, peers[i].get(), [s = peers[i].get()] { s->readAll(); });
-    }
+    Run current;
+    current.data = data;
+    current.size = size;
+    run = &current;
+    for (size_t i = 0; i < current.peers.size(); ++i)
+        ConnectPeer(i);
     PumpUntil([] { return ConnectedCount() == 3; });
 
-    size_t pos = 0;
-    while (pos < size) {
-        const std::uint8_t control = data[pos++];
-        const size_t length = std::min<size_t>(size - pos, size_t(control >> 2) + 1);
-        QTcpSocket& peer = *peers[(control & 3) % 3];
-        peer.write(reinterpret_cast<const char*>(data + pos), qint64(length));
-        peer.flush();
-        pos += length;
-        Pump();
-    }
-    for (auto& peer : peers)
+    RunSteps(false);
+    for (auto& peer : current.peers)
         peer->disconnectFromHost();
     PumpUntil([] { return ConnectedCount() == 0; });
     PumpUntil([] { return world->server->NetServer.ActiveConnections() == 0; }, 200);
+    run = nullptr;
     return 0;
 }
