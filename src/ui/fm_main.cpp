@@ -303,6 +303,7 @@ void TfmMain::FormCreate()
     if (!ButtonFace)
         ButtonFace = new QImage(164, 50, QImage::Format_ARGB32_Premultiplied);
     ButtonFace->fill(Qt::transparent);
+    startFaceDrawn_ = -1;
 
     const int lefts[] = {45, 225, 420, 615};
     QWidget* panels[] = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4};

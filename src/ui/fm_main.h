@@ -5,6 +5,7 @@
 // help file and the maker's pages. Closing it ends the program.
 #include "ui/bitmap_list.h"
 #include "ui/form.h"
+#include "ui/main_controls.h"
 
 #include <QImage>
 
@@ -18,7 +19,6 @@ class TClickLabel;
 class TImageControl;
 class TShape;
 class TSkinnedMenu;
-struct MainControls;
 
 class TfmMain : public TForm {
     Q_OBJECT
@@ -183,7 +183,11 @@ private:
     // polling and the presentation on their timers (fm_main_quick_panels.cpp, fm_main_live.cpp).
     void BuildLivingParts();
     void BuildQuickPanels();
-    MainControls LivingControls();
+    // The controls the living parts work on, gathered once: the polling must not look
+    // them up by name ten times a second.
+    const MainControls& LivingControls();
+    MainControls living_;
+    int startFaceDrawn_ = -1;  // the face ButtonFace holds
     void PlaceAtTopCentre();
     void OpenChildWindow(TForm* window);
     void PlayTestSound(qint32 index);

@@ -1,7 +1,8 @@
 // The main window's living parts: the layout at every show, the 100-ms hover polling and
-// the first-start presentation, on the controls the window carries by name.
+// the first-start presentation, on the window's own controls.
 #include "platform/cursor.h"
 #include "platform/guard.h"
+#include "ui/click_label.h"
 #include "ui/fm_help.h"
 #include "ui/fm_logo.h"
 #include "ui/fm_main.h"
@@ -15,12 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-template <class Control>
-Control* Named(QWidget* window, const char* name)
-{
-    return window->findChild<Control*>(QLatin1String(name));
-}
 
 bool Complete(const MainControls& c)
 {
@@ -40,43 +35,40 @@ void TfmMain::BuildLivingParts()
     Timer_Work->start();
 }
 
-MainControls TfmMain::LivingControls()
+const MainControls& TfmMain::LivingControls()
 {
-    MainControls c;
-    c.window = this;
-    c.Sb_Close = Named<TImageControl>(this, "Sb_Close");
-    c.Sb_Setting = Named<TImageControl>(this, "Sb_Setting");
-    c.Sb_Min = Named<QWidget>(this, "Sb_Min");
-    c.Sb_Help = Named<QWidget>(this, "Sb_Help");
-    c.Sb_Internet = Named<QWidget>(this, "Sb_Internet");
-    c.Panel_Setting = Named<QWidget>(this, "Panel_Setting");
-    c.Lbl_Lang = Named<QLabel>(this, "Lbl_Lang");
-    const char* pictures[] = {"Img_Ghost_1", "Img_Ghost_2", "Img_Ghost_3", "Img_Ghost_4"};
-    QWidget* panels[] = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4};
-    for (size_t i = 0; i < 4; ++i) {
-        c.Img_Ghost[i] = Named<TImageControl>(this, pictures[i]);
-        c.Panel_Ghost[i] = panels[i];
+    MainControls& c = living_;
+    if (!c.window) {
+        c.window = this;
+        c.Sb_Close = Sb_Close;
+        c.Sb_Setting = Sb_Setting;
+        c.Sb_Min = Sb_Min;
+        c.Sb_Help = Sb_Help;
+        c.Sb_Internet = Sb_Internet;
+        c.Panel_Setting = Panel_Setting;
+        c.Lbl_Lang = Lbl_Lang;
+        c.Img_Ghost = {Img_Ghost_1, Img_Ghost_2, Img_Ghost_3, Img_Ghost_4};
+        c.Panel_Ghost = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4};
+        FindPanelLabels(c);
+        c.Sb_Attraction_Show = Sb_Attraction_Show;
+        c.Lbl1 = Lbl1;
+        c.Lbl2 = Lbl2;
+        c.Timer_Presentation = Timer_Presentation;
+        c.BitmapList_Yellow = &BitmapList_Yellow;
     }
-    c.Sb_Attraction_Show = Named<QWidget>(this, "Sb_Attraction_Show");
-    c.Lbl1 = Named<QLabel>(this, "Lbl1");
-    c.Lbl2 = Named<QLabel>(this, "Lbl2");
-    c.Timer_Presentation = Timer_Presentation;
-    c.ButtonFace = ButtonFace;
-    c.BitmapList_Yellow = &BitmapList_Yellow;
-    if (c.Sb_Attraction_Show) {
+    c.ButtonFace = ButtonFace;  // made by the create handler
+    if (c.Sb_Attraction_Show && !c.StartFace && ButtonFace) {
         // The face is shown by an overlay on the Start control, made on first use.
-        c.StartFace = c.Sb_Attraction_Show->findChild<TStartFace*>();
-        if (!c.StartFace && ButtonFace) {
-            DrawStartFace(*ButtonFace, BitmapList_Yellow, StartFaceIndex);
-            c.StartFace = new TStartFace(c.Sb_Attraction_Show, ButtonFace);
-        }
+        DrawStartFace(*ButtonFace, BitmapList_Yellow, StartFaceIndex);
+        startFaceDrawn_ = StartFaceIndex;
+        c.StartFace = new TStartFace(c.Sb_Attraction_Show, ButtonFace);
     }
     return c;
 }
 
 void TfmMain::LayoutMainWindow()
 {
-    const MainControls c = LivingControls();
+    const MainControls& c = LivingControls();
     if (Complete(c))
         ::LayoutMainWindow(c);
 }
@@ -85,12 +77,13 @@ void TfmMain::Timer_WorkTimer() { MainHoverTick(); }
 
 void TfmMain::MainHoverTick()
 {
-    const MainControls c = LivingControls();
+    const MainControls& c = LivingControls();
     if (!Complete(c))
         return;
-    MainHoverState state{SubFormOpen, StartPressed, fmLogo ? fmLogo->Languare : 0, StartFaceIndex};
+    MainHoverState state{SubFormOpen, StartPressed, fmLogo ? fmLogo->Languare : 0, StartFaceIndex, startFaceDrawn_};
     ::MainHoverTick(c, CursorPos(), state);
     StartFaceIndex = state.startFaceIndex;
+    startFaceDrawn_ = state.drawnStartFace;
 }
 
 namespace {
@@ -105,7 +98,7 @@ MainPresentationStage StageOf(const MainControls& c)
 
 void TfmMain::Sb_PresentationClick()
 {
-    const MainControls c = LivingControls();
+    const MainControls& c = LivingControls();
     if (!Complete(c))
         return;
     MainPresentationStage stage = StageOf(c);
@@ -114,7 +107,7 @@ void TfmMain::Sb_PresentationClick()
 
 void TfmMain::Timer_PresentationTimer()
 {
-    const MainControls c = LivingControls();
+    const MainControls& c = LivingControls();
     if (!Complete(c))
         return;
     MainPresentationStage stage = StageOf(c);

@@ -24,6 +24,10 @@ struct MainControls {
     QLabel* Lbl_Lang = nullptr;
     std::array<TImageControl*, 4> Img_Ghost{};
     std::array<QWidget*, 4> Panel_Ghost{};  // the quick panels of ghosts 1..4
+    // Their labels the polling colours, found once by FindPanelLabels: the "Test" label
+    // and the eight arrows in polling order (specialty down, up, regime down, up, ...).
+    std::array<QLabel*, 4> Lbl_Test_Ghost{};
+    std::array<std::array<QLabel*, 8>, 4> Arrows{};
     QWidget* Sb_Attraction_Show = nullptr;
     TStartFace* StartFace = nullptr;
     QLabel* Lbl1 = nullptr;  // the presentation's two lines

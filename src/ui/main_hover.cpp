@@ -16,21 +16,29 @@ namespace {
 
 QLabel* PanelLabel(QWidget* panel, const QString& name) { return panel ? panel->findChild<QLabel*>(name) : nullptr; }
 
-// The arrows of panel n in polling order: specialty down, up, regime down, up, ...
-std::array<QLabel*, kArrowsPerPanel> Arrows(QWidget* panel, int ghost)
+void SetVisible(QWidget* widget, bool visible)
 {
-    std::array<QLabel*, kArrowsPerPanel> arrows{};
-    size_t i = 0;
-    for (GhostSetting setting : kGhostSettings) {
-        arrows[i++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Down"));
-        arrows[i++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Up"));
-    }
-    return arrows;
+    if (widget && widget->isHidden() == visible)
+        widget->setVisible(visible);
 }
 
 QRect Box(const QWidget* w) { return w ? w->geometry() : QRect(); }
 
 }  // namespace
+
+void FindPanelLabels(MainControls& c)
+{
+    for (size_t i = 0; i < kGhostPictures; ++i) {
+        const int ghost = int(i) + 1;
+        QWidget* panel = c.Panel_Ghost[i];
+        c.Lbl_Test_Ghost[i] = PanelLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost));
+        size_t a = 0;
+        for (GhostSetting setting : kGhostSettings) {
+            c.Arrows[i][a++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Down"));
+            c.Arrows[i][a++] = PanelLabel(panel, QuickPanelLabelName(ghost, setting, "Up"));
+        }
+    }
+}
 
 void LayoutMainWindow(const MainControls& c)
 {
@@ -62,20 +70,15 @@ void MainHoverTick(const MainControls& c, QPoint cursor, MainHoverState& state)
     // The close and settings buttons are tested as 50 x 50 whatever their size.
     in.closeBox = QRect(c.Sb_Close->pos(), QSize(50, 50));
     in.settingBox = QRect(c.Sb_Setting->pos(), QSize(50, 50));
-    std::array<std::array<QLabel*, kArrowsPerPanel>, kGhostPictures> arrows;
-    std::array<QLabel*, kGhostPictures> tests;
     for (size_t i = 0; i < kGhostPictures; ++i) {
-        const int ghost = int(i) + 1;
         QWidget* panel = c.Panel_Ghost[i];
         in.ghostBoxes[i] = Box(c.Img_Ghost[i]);
         in.ghostVisible[i] = c.Img_Ghost[i]->isVisibleTo(c.window);
         in.panelBoxes[i] = Box(panel);
         in.panelVisible[i] = panel->isVisibleTo(c.window);
-        tests[i] = PanelLabel(panel, QStringLiteral("Lbl_Test_Ghost_%1").arg(ghost));
-        in.testBoxes[i] = Box(tests[i]);
-        arrows[i] = Arrows(panel, ghost);
+        in.testBoxes[i] = Box(c.Lbl_Test_Ghost[i]);
         for (size_t a = 0; a < kArrowsPerPanel; ++a)
-            in.arrowBoxes[i][a] = Box(arrows[i][a]);
+            in.arrowBoxes[i][a] = Box(c.Arrows[i][a]);
     }
     in.settingPanel = c.Panel_Setting->pos();
     in.langBox = Box(c.Lbl_Lang);
@@ -83,31 +86,34 @@ void MainHoverTick(const MainControls& c, QPoint cursor, MainHoverState& state)
     const HoverLooks looks = ComputeHoverLooks(in);
 
     for (QWidget* button : {c.Sb_Min, c.Sb_Help, static_cast<QWidget*>(c.Sb_Close), c.Sb_Internet})
-        if (button)
-            button->setVisible(looks.windowButtonsVisible);
+        SetVisible(button, looks.windowButtonsVisible);
     if (looks.setButtonPictures) {
         c.Sb_Close->SetImageIndex(looks.closePicture);
         c.Sb_Setting->SetImageIndex(looks.settingPicture);
     }
     for (size_t i = 0; i < kGhostPictures; ++i)
-        c.Panel_Ghost[i]->setVisible(looks.panelVisible[i]);
+        SetVisible(c.Panel_Ghost[i], looks.panelVisible[i]);
     if (looks.hideStart)
-        c.Sb_Attraction_Show->hide();
+        SetVisible(c.Sb_Attraction_Show, false);
     state.startFaceIndex = looks.startFace;
-    if (looks.drawStartFace && c.ButtonFace && c.BitmapList_Yellow) {
+    // ButtonFace keeps the face drawn last: drawn again only when another one is chosen.
+    if (looks.drawStartFace && looks.startFace != state.drawnStartFace && c.ButtonFace && c.BitmapList_Yellow) {
         DrawStartFace(*c.ButtonFace, *c.BitmapList_Yellow, looks.startFace);
+        state.drawnStartFace = looks.startFace;
         if (c.StartFace)
             c.StartFace->update();
     }
     for (size_t i = 0; i < kGhostPictures; ++i) {
-        if (tests[i])
-            SetLabelColour(tests[i], looks.testColours[i]);
+        if (c.Lbl_Test_Ghost[i])
+            SetLabelColour(c.Lbl_Test_Ghost[i], looks.testColours[i]);
         for (size_t a = 0; a < kArrowsPerPanel; ++a)
-            if (arrows[i][a])
-                SetLabelColour(arrows[i][a], looks.arrowColours[i][a]);
+            if (c.Arrows[i][a])
+                SetLabelColour(c.Arrows[i][a], looks.arrowColours[i][a]);
     }
     if (c.Lbl_Lang) {
         SetLabelColour(c.Lbl_Lang, looks.langColour);
-        c.Lbl_Lang->setCursor(looks.langHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const Qt::CursorShape cursor = looks.langHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor;
+        if (c.Lbl_Lang->cursor().shape() != cursor)
+            c.Lbl_Lang->setCursor(cursor);
     }
 }

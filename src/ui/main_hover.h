@@ -11,10 +11,15 @@ struct MainHoverState {
     bool startPressed = false;
     qint32 languare = 0;
     int startFaceIndex = 0;  // kept from tick to tick
+    int drawnStartFace = -1;  // the face ButtonFace holds; -1 for none
 };
+
+// Fills the controls' "Test" labels and arrows from their quick panels, by name.
+void FindPanelLabels(MainControls& controls);
 
 // Places the close and settings buttons and the four ghost pictures, hides Panel_Setting.
 void LayoutMainWindow(const MainControls& controls);
 
-// One polling tick with the cursor at `cursor` (screen coordinates).
+// One polling tick with the cursor at `cursor` (screen coordinates). A look is set only
+// when it changes, so a tick with nothing moving changes and repaints nothing.
 void MainHoverTick(const MainControls& controls, QPoint cursor, MainHoverState& state);

@@ -61,6 +61,7 @@ struct LiveWindow {
             BuildQuickPanel(panel, n);
             c.Panel_Ghost[size_t(n - 1)] = panel;
         }
+        FindPanelLabels(c);
         c.Sb_Attraction_Show = new TImageControl(w, &yellow, 33);
         c.Sb_Attraction_Show->setGeometry(316, 318, 164, 50);
         c.StartFace = new TStartFace(c.Sb_Attraction_Show, &face);
@@ -160,6 +161,65 @@ TEST(MainWindowHover, StartFaceIsDrawnThroughButtonFace)
         EXPECT_EQ(w.face.pixelColor(80, 25), Named(c.face)) << c.languare;
     }
     EXPECT_EQ(static_cast<TImageControl*>(w.c.Sb_Attraction_Show)->ImageIndex(), 33);  // never changed
+}
+
+// Counts what a tick makes the widgets do: repaint, change palette, cursor or visibility.
+class ChangeCounter : public QObject {
+public:
+    explicit ChangeCounter(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::PaletteChange:
+        case QEvent::CursorChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            seen << QStringLiteral("%1 %2").arg(watched->objectName()).arg(int(event->type()));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+TEST(MainWindowHover, TicksWithNothingMovingChangeNothing)
+{
+    LiveWindow w;
+    LayoutMainWindow(w.c);
+    w.Show();
+    const struct {
+        const char* name;
+        QPoint at;
+    } places[] = {{"away", {10, 10}}, {"on the Start control", {400, 340}}, {"on a ghost's arrow", {54, 181}},
+                  {"on the language label", {647, 372}}};
+    w.c.Panel_Setting->show();
+    for (const auto& place : places) {
+        w.Tick(place.at);
+        QTest::qWait(30);
+        ChangeCounter counter(w.window.get());
+        for (int i = 0; i < 5; ++i) {
+            w.Tick(place.at);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(counter.seen.isEmpty()) << place.name << ": " << counter.seen.join(", ").toStdString();
+    }
+    // A change still shows at once.
+    w.Tick({10, 10});
+    ChangeCounter counter(w.window.get());
+    w.Tick({400, 340});
+    QTest::qWait(30);
+    EXPECT_FALSE(counter.seen.isEmpty());
+    EXPECT_EQ(w.face.pixelColor(80, 25), Named(16));
 }
 
 TEST(MainWindowHover, PresentationHidesStartAndFreezesPanels)

@@ -2,6 +2,7 @@
 // Start control's pedestal, the small pickers' up arrows, the web listener's start and
 // stop button. Screenshots go into the build tree's screenshots folder.
 #include "platform/registry_keys.h"
+#include "platform/warning_box.h"
 #include "support/child_windows.h"
 #include "support/raw_http.h"
 #include "support/screenshots.h"
@@ -152,9 +153,15 @@ TEST(ReadableLooksX11, WebConnectButtonShowsStartAndStop)
     fmWebServer->grab().save(ScreenshotPath("web_access.png"));
     EXPECT_GT(Colours(start), 20);
 
-    fmWebServer->Edit_Port->setText(QString::number(FreePort()));
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(fmWebServer->WebRunning);
+    // A parallel test may take the free port first: its warning is recorded, not shown.
+    QStringList warnings;
+    const WarningBoxSink previous = SetWarningBoxSink([&](const QString&, const QString& text) { warnings << text; });
+    for (int attempt = 0; attempt < 5 && !fmWebServer->WebRunning; ++attempt) {
+        fmWebServer->Edit_Port->setText(QString::number(FreePort()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    SetWarningBoxSink(previous);
+    ASSERT_TRUE(fmWebServer->WebRunning) << warnings.join(QLatin1Char('\n')).toStdString();
     Settle();
     const QImage stop = button->grab().toImage();
     fmWebServer->grab().save(ScreenshotPath("web_access_running.png"));
