@@ -37,7 +37,6 @@ public:
 private:
     struct Parser;
     std::unique_ptr<Parser> parser_;
-    std::string pending_;  // received, not yet taken by the parser
     std::size_t received_ = 0;
     State state_ = State::Incomplete;
     bool nothingFollows_ = false;

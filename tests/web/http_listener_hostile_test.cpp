@@ -16,7 +16,23 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TARQUELL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARQUELL_ASAN 1
+#endif
+#endif
+
 namespace {
+
+// The sanitizer's allocator holds freed memory back on purpose, so what the process
+// gives back can only be seen with the system's own.
+#ifdef TARQUELL_ASAN
+constexpr bool kFreedMemoryIsReturned = false;
+#else
+constexpr bool kFreedMemoryIsReturned = true;
+#endif
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -253,4 +269,23 @@ TEST_F(HostileClients, ConnectionsPastTheCapAreClosedAtOnce)
     CloseAll(idle);
     std::this_thread::sleep_for(milliseconds(200));
     EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
+}
+
+// Many clients each holding most of a head the listener must keep: once they are gone
+// the memory they took is given back.
+TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
+{
+    const long idleBytes = ResidentBytes();
+    const std::string partial = "GET / HTTP/1.1\r\nX-Big: " + std::string(HttpListener::kMaxHeadBytes - 1000, 'a');
+    std::vector<int> clients = OpenIdle(500);
+    for (int sock : clients)
+        ASSERT_EQ(::send(sock, partial.data(), partial.size(), MSG_NOSIGNAL), ssize_t(partial.size()));
+    std::this_thread::sleep_for(milliseconds(500));  // read by the listener
+    const long heldBytes = ResidentBytes();
+    CloseAll(clients);
+    std::this_thread::sleep_for(milliseconds(300));
+    ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
+    EXPECT_GT(heldBytes - idleBytes, 20L << 20);  // the heads were really held
+    if (kFreedMemoryIsReturned)
+        EXPECT_LT(ResidentBytes() - idleBytes, 10L << 20);
 }

@@ -153,9 +153,14 @@ TEST(HttpListener, StopsPromptlyWithIdleConnectionsAndStartsAgainOnAnotherPort)
         ::close(sock);
     }
 
-    ASSERT_TRUE(listener.Start(0, ok));
-    const int newPort = listener.Port();
-    ASSERT_NE(newPort, oldPort);
+    int newPort = 0;
+    for (int attempt = 0; attempt < 5 && !listener.IsRunning(); ++attempt) {  // a parallel test may take it first
+        do
+            newPort = FreePort();
+        while (newPort == oldPort);
+        listener.Start(newPort, ok);
+    }
+    ASSERT_TRUE(listener.IsRunning());
     EXPECT_EQ(StatusOf(RawExchange(newPort, "GET / HTTP/1.1\r\n\r\n")), 200);
     EXPECT_EQ(RawExchange(oldPort, "GET / HTTP/1.1\r\n\r\n"), "");
 
