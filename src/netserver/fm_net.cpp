@@ -238,6 +238,7 @@ void TfmNet::FormCreate()
         NetServer.SetPort(kDefaultPort);
         reg.WriteInteger(QStringLiteral("ServerSocket"), kDefaultPort);
     }
+    loadedPort_ = NetServer.Port();
     reg.CloseKey();
     ActiveListPage = 0;
     UsersListPage = 0;
@@ -295,6 +296,7 @@ void TfmNet::FormShow()
 
     Edit_ServerPort->setText(QString::number(NetServer.Port()));
     Edit_ServerPortChange();
+    portEditFilled_ = true;
 }
 
 void TfmNet::FormClose() { Sb_CancelClick(); }
@@ -308,7 +310,11 @@ void TfmNet::SaveServerSettings()
     reg.WriteBool(QStringLiteral("AutoSocket"), Cb_AutoSocket->isChecked());
     reg.WriteBool(QStringLiteral("SocketJurnal"), Cb_SocketJurnal->isChecked());
     reg.WriteBool(QStringLiteral("SocketError"), Cb_SocketError->isChecked());
-    reg.WriteInteger(QStringLiteral("ServerSocket"), WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort));
+    // An edit never filled holds no choice of the user's: the port stays as loaded.
+    const std::optional<qint32> port =
+        portEditFilled_ ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort) : loadedPort_;
+    if (port)
+        reg.WriteInteger(QStringLiteral("ServerSocket"), *port);
     reg.CloseKey();
 }
 

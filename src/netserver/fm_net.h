@@ -6,6 +6,8 @@
 #include "netserver/user_register.h"
 #include "ui/form.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -136,6 +138,10 @@ private:
     void Scroll(QListWidget* list, qint32& page);
     QCheckBox* CommandBox(int n) const;
     bool fillingLists_ = false;
+    // "ServerSocket" as loaded at creation (nothing when its reading failed); the port
+    // edit holds it only from the window's first show on.
+    std::optional<qint32> loadedPort_;
+    bool portEditFilled_ = false;
 };
 
 extern TfmNet* fmNet;

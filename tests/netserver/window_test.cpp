@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,32 @@ TEST_F(NetWindow, FirstStartAndSettingsWrittenFromThePortEdit)
     window->Edit_ServerPort->setText(QStringLiteral("letters"));
     window->FormDestroy();
     EXPECT_EQ(hive.Get(ServerKey, "ServerSocket")->number, 25963);
+}
+
+TEST_F(NetWindow, APortNeverShownIsSavedAsLoaded)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+    } cases[] = {
+        {"a stored port", [this] { hive.PutInteger(ServerKey, "ServerSocket", 49050); }},
+        {"a read stopped before the port",
+         [this] {
+             hive.PutString(ServerKey, "SocketJurnal", "yes");
+             hive.PutInteger(ServerKey, "ServerSocket", 49050);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.store();
+        TfmNet other;
+        try {
+            other.FormCreate();
+        } catch (const ERegistryException&) {
+        }
+        other.FormDestroy();
+        EXPECT_EQ(hive.Get(ServerKey, "ServerSocket")->number, 49050) << c.what;
+        hive.PutInteger(ServerKey, "SocketJurnal", 1);
+    }
 }
 
 TEST_F(NetWindow, AWrongTypedSettingStopsReadingTheRest)
