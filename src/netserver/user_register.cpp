@@ -1,8 +1,11 @@
 #include "netserver/user_register.h"
 
 #include "netserver/cp1251.h"
+#include "platform/app_error.h"
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
+
+#include <algorithm>
 
 namespace {
 const QString kUserCount = QStringLiteral("UserCount");
@@ -37,15 +40,20 @@ void UserRegister::LoadUsers()
     if (!reg.KeyExists(NetKey))
         WriteDefaults();
     reg.OpenKey(NetKey, true);
-    const int count = reg.ValueExists(kUserCount) ? reg.ReadInteger(kUserCount) : 0;
-    for (int i = 0; i < count; ++i) {
+    const qint32 count = reg.ValueExists(kUserCount) ? reg.ReadInteger(kUserCount) : 0;
+    // The count alone could make the start loop for ever: what is stored bounds it.
+    for (int i = 0; i < std::min(count, kMaxUsers) && reg.ValueExists(UserDataName(i)); ++i) {
         auto user = std::make_unique<TNetUser>();
-        if (reg.ValueExists(UserDataName(i)))
-            reg.ReadBinaryData(UserDataName(i), user->bytes.data(), TNetUser::kSize);
+        reg.ReadBinaryData(UserDataName(i), user->bytes.data(), TNetUser::kSize);
         QByteArray text = user->Name();
         entries_.push_back(Entry{std::move(text), std::move(user)});
     }
     reg.CloseKey();
+    if (count > kMaxUsers)
+        throw AppError(QStringLiteral("The stored number of clients 'UserCount' is %1, more than %2: "
+                                      "only the clients stored are read")
+                           .arg(count)
+                           .arg(kMaxUsers));
 }
 
 void UserRegister::SaveUsers() const

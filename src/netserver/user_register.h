@@ -11,13 +11,18 @@
 
 class UserRegister {
 public:
+    // More clients than this are never read, whatever the stored count says.
+    static constexpr qint32 kMaxUsers = 10000;
+
     int Count() const { return int(entries_.size()); }
     const QByteArray& Text(int index) const { return entries_.at(size_t(index)).text; }
     TNetUser* Record(int index) const { return entries_.at(size_t(index)).record.get(); }
 
     // Fills the register from the store, writing the three default clients first when
-    // the key does not exist. A value that cannot be read ends the load with the store's
-    // error; the entries read before it stay.
+    // the key does not exist. The load stops at the first missing record and after
+    // kMaxUsers records; a count above that is reported once the records are read.
+    // A value that cannot be read ends the load with the store's error; the entries
+    // read before it stay.
     void LoadUsers();
     void SaveUsers() const;
 

@@ -56,13 +56,30 @@ TEST(Register, LoadsWhatTheStoreHolds)
         QString error;
     } cases[] = {
         {"key without a count", [](TempHive& h) { h.PutString(NetKey, "Other", "x"); }, {}, {}},
-        {"a missing record",
+        {"a count above the records stored",
          [](TempHive& h) {
              h.PutInteger(NetKey, "UserCount", 2);
              h.PutBinary(NetKey, "UserData0", Record("A", "p", {1, 0, 0, 1}, 7));
          },
-         {"A", ""},
+         {"A"},
          {}},
+        {"a gap in the records",
+         [](TempHive& h) {
+             h.PutInteger(NetKey, "UserCount", 3);
+             h.PutBinary(NetKey, "UserData0", Record("A", "", {0, 0, 0, 0}, 1));
+             h.PutBinary(NetKey, "UserData2", Record("C", "", {0, 0, 0, 0}, 3));
+         },
+         {"A"},
+         {}},
+        {"a count beyond any register",
+         [](TempHive& h) {
+             h.PutInteger(NetKey, "UserCount", 2000000000);
+             for (const char* name : {"A", "B", "C"})
+                 h.PutBinary(NetKey, QStringLiteral("UserData%1").arg(name[0] - 'A'), Record(name, "", {0, 0, 0, 0}, 1));
+         },
+         {"A", "B", "C"},
+         "The stored number of clients 'UserCount' is 2000000000, more than 10000: only the clients stored are read"},
+        {"a negative count", [](TempHive& h) { h.PutInteger(NetKey, "UserCount", -5); }, {}, {}},
         {"a short record and a stale one past the count",
          [](TempHive& h) {
              h.PutInteger(NetKey, "UserCount", 1);
@@ -92,7 +109,7 @@ TEST(Register, LoadsWhatTheStoreHolds)
         QString error;
         try {
             users.LoadUsers();
-        } catch (const ERegistryException& e) {
+        } catch (const AppError& e) {
             error = e.Message();
         }
         EXPECT_EQ(Texts(users), c.texts) << c.what;
