@@ -1,11 +1,13 @@
 #include "platform/error_box.h"
 
 #include "platform/deferred_modal.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <syslog.h>
 
 namespace {
 ErrorBoxSink& Sink()
@@ -17,6 +19,14 @@ ErrorBoxSink& Sink()
 
 void ShowErrorBox(const QString& message)
 {
+    const QByteArray text = message.toLocal8Bit();
+    // Not deferred either: the message loop that would show it later is ending.
+    if (TerminationSignalled() && !Sink()) {
+        std::fprintf(stderr, "tarquell: %s\n", text.constData());
+        // Where a journal collects the log, the session's end is recorded there too.
+        syslog(LOG_USER | LOG_ERR, "%s", text.constData());
+        return;
+    }
     if (DeferIfInsideCallback([message] { ShowErrorBox(message); }))
         return;
     if (Sink()) {
@@ -27,7 +37,7 @@ void ShowErrorBox(const QString& message)
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
         return;
     }
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", text.constData());
 }
 
 ErrorBoxSink SetErrorBoxSink(ErrorBoxSink sink)

@@ -1,6 +1,8 @@
 #pragma once
 // The application's standard error box. The program shows a message box; tests
-// install a sink that records the messages instead.
+// install a sink that records the messages instead. Once a termination signal has
+// arrived nobody is there to click a box: the message goes to standard error and the
+// system log.
 #include <QString>
 #include <functional>
 

@@ -322,8 +322,16 @@ void TfmMain::FormDestroy()
 
 void TfmMain::FormShow()
 {
-    if (!LogoShown)
+    if (!LogoShown) {
+        closed_ = false;
         fmLogo->ShowModal();  // once per run: its close sets LogoShown
+        // Told to end while the splash was up: the rest would take the presentation as
+        // seen and store it so.
+        if (closed_) {
+            CancelShow();
+            return;
+        }
+    }
     SubFormOpen = false;
     fmNet->hide();
     fmSound->hide();
@@ -470,6 +478,7 @@ void TfmMain::Sb_CloseClick() { close(); }
 void TfmMain::closeEvent(QCloseEvent* event)
 {
     TForm::closeEvent(event);
+    closed_ = true;
     // Closing the main window, by any means, ends the program.
     QCoreApplication::quit();
 }

@@ -177,6 +177,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Set by a close of this window, which ends the program.
+    bool closed_ = false;
+
     void BuildControls();
     void BuildMenus();
     // Fills the eight quick-settings panels and binds their arrows, and runs the hover

@@ -13,7 +13,10 @@ TForm::~TForm() = default;
 
 void TForm::Show()
 {
+    showCancelled_ = false;
     Guarded([this] { FormShow(); });
+    if (showCancelled_)
+        return;
     show();
     // Desktops with focus-stealing prevention (and a bare X server) do not activate a
     // new window by themselves.

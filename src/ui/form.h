@@ -27,10 +27,13 @@ public:
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}
+    // Called by a show handler that finds the program ending: the window stays hidden.
+    void CancelShow() { showCancelled_ = true; }
 
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     QEventLoop* modalLoop_ = nullptr;
+    bool showCancelled_ = false;
 };

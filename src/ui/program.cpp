@@ -29,17 +29,26 @@ int RunProgram(int argc, char** argv)
 
 int RunProgramWindows()
 {
-    ProgramWindows windows(ProgramWindows::Standard());
-    windows.CreateAll();
+    // Before the windows: a signal while they are created is kept for the event loop.
     OnTerminationSignal([] {
         if (fmMain)
             fmMain->close();
-        else
-            QCoreApplication::quit();
+        // The close quits the message loop, but a quit is ignored before that loop runs,
+        // and an error box shown while the windows are created runs a loop of its own:
+        // end every running loop.
+        QCoreApplication::exit(0);
     });
-    // The main window is shown once the message loop runs.
-    QTimer::singleShot(0, fmMain, [] { fmMain->Show(); });
-    const int result = QApplication::exec();
+
+    int result = 0;
+    ProgramWindows windows(ProgramWindows::Standard());
+    windows.CreateAll();
+    // A signal that came while the windows were created ends the run here: its handler
+    // may already have run inside an error box, where quitting ended only the box's loop.
+    if (!TerminationSignalled()) {
+        // The main window is shown once the message loop runs.
+        QTimer::singleShot(0, fmMain, [] { fmMain->Show(); });
+        result = QApplication::exec();
+    }
     windows.DestroyAll();
     return result;
 }

@@ -20,10 +20,11 @@ public:
     // Every write to the store while this lives, as "key|name", in order.
     QStringList writes;
 
-    void PutString(const QString& key, const QString& name, const QString& value);
-    void PutInteger(const QString& key, const QString& name, qint32 value);
-    void PutBinary(const QString& key, const QString& name, const QByteArray& value);
-    std::optional<RegValue> Get(const QString& key, const QString& name);
+    // These work on whatever file the store points at.
+    static void PutString(const QString& key, const QString& name, const QString& value);
+    static void PutInteger(const QString& key, const QString& name, qint32 value);
+    static void PutBinary(const QString& key, const QString& name, const QByteArray& value);
+    static std::optional<RegValue> Get(const QString& key, const QString& name);
 
 private:
     QTemporaryDir dir_;

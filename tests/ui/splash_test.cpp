@@ -74,6 +74,16 @@ TEST_F(SplashTest, ModalShowReturnsByItselfWithTheBarAt99)
     EXPECT_TRUE(mainTimerRan);  // other timers go on under the modal splash
 }
 
+TEST_F(SplashTest, TheMainWindowClosedUnderTheSplashEndsTheShowThere)
+{
+    fmLogo->Premier = true;
+    QTimer::singleShot(300, fmMain, [] { fmMain->close(); });
+    fmMain->Show();
+    EXPECT_TRUE(fmLogo->Premier);  // the next start still presents
+    EXPECT_FALSE(fmMain->isVisible());
+    EXPECT_FALSE(fmLogo->isVisible());
+}
+
 TEST_F(SplashTest, LeftButtonOnThePictureDragsTheWindowRightButtonDoesNot)
 {
     fmLogo->Show();

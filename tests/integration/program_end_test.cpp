@@ -1,0 +1,141 @@
+// The real program told to end by the session (SIGTERM) at awkward moments: during
+// the first-start splash, during start-up, with a store that fails or hangs.
+#include "platform/registry_keys.h"
+#include "support/program_process.h"
+#include "support/temp_hive.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+// Points this process's store at the program's file while it lives.
+class ProgramStore {
+public:
+    explicit ProgramStore(const ProgramProcess& program) { RegistryHive::Instance().UseFile(program.HivePath()); }
+    ~ProgramStore() { RegistryHive::Instance().UseFile(QString()); }
+    ProgramStore(const ProgramStore&) = delete;
+    ProgramStore& operator=(const ProgramStore&) = delete;
+};
+
+// A connection of another process to the program's store file.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &db_); }
+    ~OtherConnection() { sqlite3_close_v2(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Sends SIGTERM and waits; the time from the signal to the end, or -1 without an end.
+qint64 TerminateTimed(ProgramProcess& program, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(program.process().processId()), SIGTERM);
+    return program.process().waitForFinished(timeoutMs) ? clock.elapsed() : -1;
+}
+}  // namespace
+
+TEST(ProgramEnd, SigtermDuringTheFirstStartSplashKeepsThePresentationForTheNextStart)
+{
+    ProgramProcess program;
+    program.Start();
+    ASSERT_TRUE(program.WaitUntilRunning());
+    QThread::msleep(1000);  // the splash shows for 3.1 s from the start of the loop
+    ASSERT_EQ(program.Terminate(), 0);
+
+    ProgramStore store(program);
+    const auto premier = TempHive::Get(ProgramKey, QStringLiteral("Premier"));
+    ASSERT_TRUE(premier.has_value());
+    EXPECT_EQ(premier->number, 1);
+}
+
+TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
+{
+    struct Case {
+        const char* what;
+        // Makes the store fail from now on; the returned object keeps it so.
+        std::function<std::shared_ptr<OtherConnection>(const QString& path)> fail;
+    } cases[] = {
+        {"every write refused",
+         [](const QString& path) {
+             auto other = std::make_shared<OtherConnection>(path);
+             EXPECT_TRUE(other->Exec("CREATE TRIGGER refuse BEFORE INSERT ON registry_values "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+             return other;
+         }},
+        {"locked by another process",
+         [](const QString& path) {
+             auto other = std::make_shared<OtherConnection>(path);
+             EXPECT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+             return other;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramProcess program;
+        program.Start();  // a first run fills the store, so that a start writes nothing
+        ASSERT_TRUE(program.WaitUntilRunning());
+        ASSERT_EQ(program.Terminate(), 0);
+
+        program.CaptureStandardError();
+        program.Start();
+        ASSERT_TRUE(program.WaitUntilRunning());
+        const auto failing = c.fail(program.HivePath());
+        const qint64 took = TerminateTimed(program, 20000);
+        EXPECT_GE(took, 0) << "no end";
+        EXPECT_LT(took, 5000);
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(program.StandardError().contains("Failed to set data for '"));
+    }
+}
+
+TEST(ProgramEnd, AServerPortIsKeptByARunThatNeverOpenedItsWindow)
+{
+    ProgramProcess program;
+    {
+        ProgramStore store(program);
+        TempHive::PutInteger(ServerKey, QStringLiteral("ServerSocket"), 49050);
+    }
+    program.Start();
+    ASSERT_TRUE(program.WaitUntilRunning());
+    ASSERT_EQ(program.Terminate(), 0);
+
+    ProgramStore store(program);
+    EXPECT_EQ(TempHive::Get(ServerKey, QStringLiteral("ServerSocket"))->number, 49050);
+}
+
+TEST(ProgramEnd, AHugeClientCountStartsAndSigtermDuringStartUpEndsInOrder)
+{
+    ProgramProcess program;
+    {
+        ProgramStore store(program);
+        TempHive::PutInteger(NetKey, QStringLiteral("UserCount"), 2000000000);
+        TempHive::PutBinary(NetKey, QStringLiteral("UserData0"), QByteArray("\x04" "Olga", 5));
+    }
+    program.CaptureStandardError();
+    program.Start();
+    ASSERT_TRUE(program.WaitUntilRunning());
+    // The start stops at the box that names the count; the signal ends it there in order,
+    // not through the end's time limit.
+    const qint64 took = TerminateTimed(program, 20000);
+    EXPECT_GE(took, 0) << "no end";
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0) << program.StandardError().toStdString();
+
+    ProgramStore store(program);
+    EXPECT_EQ(TempHive::Get(NetKey, QStringLiteral("UserCount"))->number, 2000000000);
+    // Every window after the client server's was created and wrote its settings.
+    EXPECT_TRUE(TempHive::Get(ProgramKey, QStringLiteral("Value_Max")).has_value());
+    EXPECT_TRUE(TempHive::Get(ProgramKey, QStringLiteral("Attraction_Time")).has_value());
+}
