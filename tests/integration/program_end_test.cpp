@@ -25,7 +25,11 @@ public:
 // A connection of another process to the program's store file.
 class OtherConnection {
 public:
-    explicit OtherConnection(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &db_); }
+    explicit OtherConnection(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+        sqlite3_busy_timeout(db_, 10000);  // the program may still be writing its start
+    }
     ~OtherConnection() { sqlite3_close_v2(db_); }
     OtherConnection(const OtherConnection&) = delete;
     OtherConnection& operator=(const OtherConnection&) = delete;
