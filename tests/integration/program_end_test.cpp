@@ -70,6 +70,7 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         const char* what;
         // Makes the store fail from now on; the returned object keeps it so.
         std::function<std::shared_ptr<OtherConnection>(const QString& path)> fail;
+        const char* error;
     } cases[] = {
         {"every write refused",
          [](const QString& path) {
@@ -77,13 +78,15 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
              EXPECT_TRUE(other->Exec("CREATE TRIGGER refuse BEFORE INSERT ON registry_values "
                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
              return other;
-         }},
+         },
+         "Failed to set data for 'Attraction_Time'"},
         {"locked by another process",
          [](const QString& path) {
              auto other = std::make_shared<OtherConnection>(path);
              EXPECT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
              return other;
-         }},
+         },
+         "(database is locked)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +95,7 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         ASSERT_TRUE(program.WaitUntilRunning());
         ASSERT_EQ(program.Terminate(), 0);
 
-        program.CaptureStandardError();
+        program.CaptureErrors();
         program.Start();
         ASSERT_TRUE(program.WaitUntilRunning());
         const auto failing = c.fail(program.HivePath());
@@ -100,7 +103,8 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         EXPECT_GE(took, 0) << "no end";
         EXPECT_LT(took, 5000);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
-        EXPECT_TRUE(program.StandardError().contains("Failed to set data for '"));
+        const QByteArray errors = program.Errors();
+        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
     }
 }
 
@@ -127,7 +131,7 @@ TEST(ProgramEnd, AHugeClientCountStartsAndSigtermDuringStartUpEndsInOrder)
         TempHive::PutInteger(NetKey, QStringLiteral("UserCount"), 2000000000);
         TempHive::PutBinary(NetKey, QStringLiteral("UserData0"), QByteArray("\x04" "Olga", 5));
     }
-    program.CaptureStandardError();
+    program.CaptureErrors();
     program.Start();
     ASSERT_TRUE(program.WaitUntilRunning());
     // The start stops at the box that names the count; the signal ends it there in order,
@@ -135,7 +139,7 @@ TEST(ProgramEnd, AHugeClientCountStartsAndSigtermDuringStartUpEndsInOrder)
     const qint64 took = TerminateTimed(program, 20000);
     EXPECT_GE(took, 0) << "no end";
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.process().exitCode(), 0) << program.StandardError().toStdString();
+    EXPECT_EQ(program.process().exitCode(), 0) << program.Errors().toStdString();
 
     ProgramStore store(program);
     EXPECT_EQ(TempHive::Get(NetKey, QStringLiteral("UserCount"))->number, 2000000000);

@@ -13,10 +13,6 @@ public:
     QString Home() const { return home_.path(); }
     QString HivePath() const;
 
-    // Keeps the program's standard error for StandardError() instead of passing it on.
-    void CaptureStandardError() { captureErrors_ = true; }
-    QByteArray StandardError() { return process_.readAllStandardError(); }
-
     void Start();
     // Waits until the program has created its settings store and its windows.
     bool WaitUntilRunning(int timeoutMs = 20000);
@@ -33,5 +29,4 @@ private:
     QString platform_;
     bool captureErrors_ = false;
     QProcess process_;
-    bool captureErrors_ = false;
 };
