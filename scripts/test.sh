@@ -30,6 +30,9 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
-  "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" $seeds
+  # A target's own libFuzzer flags (such as its time bound per input), one per line.
+  options=()
+  [ -f "$root/fuzz/$name.options" ] && mapfile -t options <"$root/fuzz/$name.options"
+  "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" "$corpus" $seeds
 done
 echo "All tests passed."
