@@ -6,22 +6,11 @@
 
 #include "attraction/lzrw1kh.h"
 #include "attraction/wave_list.h"
-#include "platform/sound_service.h"
-
-namespace {
-class NoSound : public SoundService {
-public:
-    void PlayWave(const QByteArray&) override {}
-    void StopSound() override {}
-    void SetVolume(quint16, quint16) override {}
-};
-}  // namespace
+#include "no_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static NoSound quiet;
-    static const bool installed = (SetSoundService(&quiet), true);
-    (void)installed;
+    InstallNoSound();
 
     TWaveList list;
     try {
