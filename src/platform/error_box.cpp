@@ -47,6 +47,28 @@ ErrorBoxSink SetErrorBoxSink(ErrorBoxSink sink)
     return previous;
 }
 
+namespace {
+// A notice raised while the program starts is shown once its windows are up and no
+// modal window (the splash) is, above them: shown earlier it would end up behind them.
+void ShowNoticeBox(const QString& message, int triesLeft)
+{
+    bool windowsUp = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windowsUp = windowsUp || (w->isVisible() && !qobject_cast<QMessageBox*>(w));
+    if ((!windowsUp || QApplication::activeModalWidget()) && triesLeft > 0) {
+        QTimer::singleShot(200, qApp, [message, triesLeft] { ShowNoticeBox(message, triesLeft - 1); });
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setModal(false);
+    box->show();
+    box->raise();
+}
+}  // namespace
+
 void ShowNotice(const QString& message)
 {
     if (Sink()) {
@@ -54,15 +76,6 @@ void ShowNotice(const QString& message)
         return;
     }
     std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        return;
-    // Shown once the message loop runs, so that a notice at start-up does not stop it.
-    QTimer::singleShot(0, app, [message] {
-        auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
-                                    QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
-    });
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QTimer::singleShot(500, qApp, [message] { ShowNoticeBox(message, 50); });
 }
