@@ -297,6 +297,7 @@ void TfmNet::FormShow()
     Edit_ServerPort->setText(QString::number(NetServer.Port()));
     Edit_ServerPortChange();
     portEditFilled_ = true;
+    portEditShownText_ = Edit_ServerPort->text();
 }
 
 void TfmNet::FormClose() { Sb_CancelClick(); }
@@ -310,9 +311,12 @@ void TfmNet::SaveServerSettings()
     reg.WriteBool(QStringLiteral("AutoSocket"), Cb_AutoSocket->isChecked());
     reg.WriteBool(QStringLiteral("SocketJurnal"), Cb_SocketJurnal->isChecked());
     reg.WriteBool(QStringLiteral("SocketError"), Cb_SocketError->isChecked());
-    // An edit never filled holds no choice of the user's: the port stays as loaded.
+    // An edit never filled holds no choice of the user's, and neither does one left as
+    // shown after a read that never reached the port: then the port stays as loaded.
+    const bool userChoice =
+        portEditFilled_ && (loadedPort_ || Edit_ServerPort->text() != portEditShownText_);
     const std::optional<qint32> port =
-        portEditFilled_ ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort) : loadedPort_;
+        userChoice ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort) : loadedPort_;
     if (port)
         reg.WriteInteger(QStringLiteral("ServerSocket"), *port);
     reg.CloseKey();

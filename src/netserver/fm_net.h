@@ -142,6 +142,7 @@ private:
     // edit holds it only from the window's first show on.
     std::optional<qint32> loadedPort_;
     bool portEditFilled_ = false;
+    QString portEditShownText_;  // what the show put into the port edit
 };
 
 extern TfmNet* fmNet;

@@ -125,18 +125,20 @@ TEST_F(NetWindow, FirstStartAndSettingsWrittenFromThePortEdit)
     EXPECT_EQ(hive.Get(ServerKey, "ServerSocket")->number, 25963);
 }
 
-TEST_F(NetWindow, APortNeverShownIsSavedAsLoaded)
+TEST_F(NetWindow, APortTheUserNeverSetIsSavedAsLoaded)
 {
+    const auto stopsBeforeThePort = [this] {
+        hive.PutString(ServerKey, "SocketJurnal", "yes");
+        hive.PutInteger(ServerKey, "ServerSocket", 49050);
+    };
     struct Case {
         const char* what;
         std::function<void()> store;
+        bool shown;
     } cases[] = {
-        {"a stored port", [this] { hive.PutInteger(ServerKey, "ServerSocket", 49050); }},
-        {"a read stopped before the port",
-         [this] {
-             hive.PutString(ServerKey, "SocketJurnal", "yes");
-             hive.PutInteger(ServerKey, "ServerSocket", 49050);
-         }},
+        {"a stored port", [this] { hive.PutInteger(ServerKey, "ServerSocket", 49050); }, false},
+        {"a read stopped before the port", stopsBeforeThePort, false},
+        {"a read stopped before the port, window shown, edit untouched", stopsBeforeThePort, true},
     };
     for (const Case& c : cases) {
         c.store();
@@ -144,6 +146,10 @@ TEST_F(NetWindow, APortNeverShownIsSavedAsLoaded)
         try {
             other.FormCreate();
         } catch (const ERegistryException&) {
+        }
+        if (c.shown) {
+            other.Show();
+            other.close();
         }
         other.FormDestroy();
         EXPECT_EQ(hive.Get(ServerKey, "ServerSocket")->number, 49050) << c.what;
