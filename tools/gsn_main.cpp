@@ -12,7 +12,7 @@
 #include "attraction/wave_list.h"
 #include "attraction/wave_list_writer.h"
 #include "canonical_wave.h"
-#include "cp1251.h"
+#include "netserver/cp1251.h"
 #include "platform/wave_format.h"
 #include "platform/sound_service.h"
 
