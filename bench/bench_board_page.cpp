@@ -4,8 +4,8 @@
 // with the hidapi controller, over a stand-in for hidapi: a board that answers at once,
 // one whose every open takes 50 ms (as the kernel's HID driver does), one that never
 // answers; for 1 and 10 boards.
-#include "board/board_discovery.h"
-#include "board/my_data_frame.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/fake_hidapi.h"
 #include "support/processor_wait.h"

@@ -6,7 +6,7 @@
 // alone, per call. For the one-minute figure:
 //   bench_idle_windows --benchmark_min_time=60
 #include "support/child_windows.h"
-#include "ui/system_sounds.h"
+#include "windows/main/system_sounds.h"
 
 #include <QApplication>
 #include <QCursor>

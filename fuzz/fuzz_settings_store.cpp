@@ -17,8 +17,8 @@
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 #include "platform/registry_keys.h"
-#include "ui/attraction_settings.h"
-#include "ui/preferences.h"
+#include "windows/settings/attraction_settings.h"
+#include "windows/splash/preferences.h"
 #include "web/web_settings.h"
 #include "no_sound.h"
 

@@ -3,18 +3,18 @@
 // it is up, and the program then ends by OK and its close button, by SIGTERM while the
 // box is up, or by the box's own close button and then the program's. Every way ends
 // with exit code 0 and the settings written.
-#include "netserver/fm_net.h"
-#include "netserver/line_client.h"
+#include "windows/net/fm_net.h"
+#include "support/line_client.h"
 #include "platform/registry_keys.h"
 #include "support/box_operator.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
-#include "ui/fm_logo.h"
-#include "ui/fm_main.h"
-#include "ui/click_label.h"
-#include "ui/image_control.h"
-#include "ui/program.h"
-#include "ui/shape.h"
+#include "windows/splash/fm_logo.h"
+#include "windows/main/fm_main.h"
+#include "widgets/click_label.h"
+#include "widgets/image_control.h"
+#include "app/program.h"
+#include "widgets/shape.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -5,9 +5,9 @@
 #include "support/scratch_mount.h"
 #include "support/store_sql.h"
 #include "support/temp_hive.h"
-#include "ui/fm_ghost.h"
-#include "ui/fm_logo.h"
-#include "ui/program_windows.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/splash/fm_logo.h"
+#include "app/program_windows.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A running client server on a free port over a temporary store with the three default
 // clients, with the beeps and error boxes recorded.
 #include "netserver/client_server.h"
-#include "netserver/line_client.h"
+#include "support/line_client.h"
 #include "netserver/user_register.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"

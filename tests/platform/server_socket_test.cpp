@@ -1,4 +1,4 @@
-#include "netserver/line_client.h"
+#include "support/line_client.h"
 #include "platform/server_socket.h"
 #include "support/recorders.h"
 

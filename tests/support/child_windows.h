@@ -5,11 +5,11 @@
 #include "platform/cursor.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
-#include "ui/fm_help.h"
-#include "ui/fm_logo.h"
-#include "ui/fm_main.h"
-#include "ui/form.h"
-#include "ui/program_windows.h"
+#include "windows/help/fm_help.h"
+#include "windows/splash/fm_logo.h"
+#include "windows/main/fm_main.h"
+#include "widgets/form.h"
+#include "app/program_windows.h"
 
 #include <QTimer>
 #include <functional>

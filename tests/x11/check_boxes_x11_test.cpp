@@ -1,9 +1,9 @@
 // The check boxes of the web access and client server windows as drawn on a real X
 // server: each one must show a box the user can see, ticked or not. Screenshots go to
 // the build tree's screenshots folder.
-#include "netserver/fm_net.h"
+#include "windows/net/fm_net.h"
 #include "support/child_windows.h"
-#include "web/fm_web_server.h"
+#include "windows/web/fm_web_server.h"
 
 #include <QCheckBox>
 #include <QDir>

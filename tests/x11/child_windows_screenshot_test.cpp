@@ -1,11 +1,11 @@
 // The child windows as a user sees them on a real X server, saved as pictures into the
 // build tree (screenshots/) so anyone can look at them.
-#include "attraction/fm_sound.h"
+#include "windows/sound/fm_sound.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
 #include "support/screenshots.h"
-#include "ui/fm_ghost.h"
-#include "ui/fm_nastr.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/settings/fm_nastr.h"
 
 #include <QImage>
 #include <QSet>

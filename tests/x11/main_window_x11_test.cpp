@@ -3,11 +3,11 @@
 #include "platform/registry_keys.h"
 #include "support/program_process.h"
 #include "support/temp_hive.h"
-#include "ui/artwork.h"
-#include "ui/fm_logo.h"
-#include "ui/fm_main.h"
-#include "ui/program_windows.h"
-#include "ui/skinned_menu.h"
+#include "widgets/artwork.h"
+#include "windows/splash/fm_logo.h"
+#include "windows/main/fm_main.h"
+#include "app/program_windows.h"
+#include "widgets/skinned_menu.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // a screenshot into the build tree's screenshots folder.
 #include "platform/cursor.h"
 #include "support/temp_hive.h"
-#include "ui/fm_ghost.h"
-#include "ui/fm_logo.h"
-#include "ui/fm_main.h"
-#include "ui/program_windows.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/splash/fm_logo.h"
+#include "windows/main/fm_main.h"
+#include "app/program_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

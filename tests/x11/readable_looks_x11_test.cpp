@@ -6,10 +6,10 @@
 #include "support/child_windows.h"
 #include "support/raw_http.h"
 #include "support/screenshots.h"
-#include "ui/fm_ghost.h"
-#include "ui/image_control.h"
-#include "ui/system_sounds.h"
-#include "web/fm_web_server.h"
+#include "windows/ghost/fm_ghost.h"
+#include "widgets/image_control.h"
+#include "windows/main/system_sounds.h"
+#include "windows/web/fm_web_server.h"
 
 #include <QFile>
 #include <QLabel>

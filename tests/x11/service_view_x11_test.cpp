@@ -1,8 +1,8 @@
 // The splash's service view on a real X server, with two boards behind the hidapi
 // controller: one the user has no access to and one that works. Saved as screenshots
 // into the build tree (screenshots/).
-#include "board/board_discovery.h"
-#include "board/my_data_frame.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/child_windows.h"
 #include "support/fake_hidapi.h"

@@ -1,3 +1,0 @@
-#include "ui/program.h"
-
-int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,58 @@
+#include "widgets/form.h"
+
+#include "platform/deferred_modal.h"
+#include "platform/guard.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+TForm::~TForm() = default;
+
+void TForm::Show()
+{
+    showCancelled_ = false;
+    Guarded([this] { FormShow(); });
+    if (showCancelled_)
+        return;
+    show();
+    // Desktops with focus-stealing prevention (and a bare X server) do not activate a
+    // new window by themselves.
+    raise();
+    activateWindow();
+}
+
+void TForm::ShowModal()
+{
+    if (modalLoop_)
+        return;
+    if (DeferIfInsideCallback([self = QPointer<TForm>(this)] {
+            if (self)
+                self->ShowModal();
+        }))
+        return;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<TForm> self(this);
+    Show();
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (self)
+        modalLoop_ = nullptr;
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (modalLoop_)
+        modalLoop_->quit();
+}

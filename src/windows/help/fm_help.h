@@ -1,0 +1,18 @@
+#pragma once
+// Holder of the program's text table; never shown.
+#include "widgets/form.h"
+#include "windows/text/text_table.h"
+
+class TfmHelp : public TForm {
+    Q_OBJECT
+public:
+    TfmHelp();
+
+    TextTable Texts;
+
+    // Fills Texts for the current language and writes the captions, hints and status
+    // colours into the main, web access and ghost settings windows.
+    void ApplyLanguage();
+};
+
+extern TfmHelp* fmHelp;

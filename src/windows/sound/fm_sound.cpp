@@ -1,0 +1,156 @@
+#include "windows/sound/fm_sound.h"
+
+#include "platform/guard.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/main/fm_main.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+TfmSound* fmSound = nullptr;
+
+namespace {
+QLabel* MakeLabel(QWidget* parent, const char* name, SoundLabel label, int x, int y)
+{
+    auto* widget = new QLabel(SoundPlayer::DesignCaption(label), parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->move(x, y);
+    widget->adjustSize();
+    return widget;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& box)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(box);
+    return button;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, int top)
+{
+    auto* radio = new QRadioButton(QString::fromLatin1(caption), parent);
+    radio->setObjectName(QString::fromLatin1(name));
+    radio->setGeometry(8, top, 60, 17);
+    return radio;
+}
+
+QSlider* MakeTrackBar(QWidget* parent, const char* name, int left)
+{
+    auto* bar = new QSlider(Qt::Vertical, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(left, 10, 22, 154);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setInvertedAppearance(true);  // position 0 at the top
+    return bar;
+}
+}  // namespace
+
+TfmSound::TfmSound()
+{
+    setObjectName(QStringLiteral("fmSound"));
+    setWindowTitle(QStringLiteral("fmSound"));
+    resize(586, 401);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    Button1 = MakeButton(this, "Button1", QStringLiteral("Грузим библу"), QRect(24, 40, 100, 25));
+    Lbl1 = MakeLabel(this, "Lbl1", SoundLabel::Lbl1, 24, 72);
+    Lbl2 = MakeLabel(this, "Lbl2", SoundLabel::Lbl2, 24, 88);
+    Lbl3 = MakeLabel(this, "Lbl3", SoundLabel::Lbl3, 24, 104);
+    Lbl4 = MakeLabel(this, "Lbl4", SoundLabel::Lbl4, 24, 120);
+    Lbl5 = MakeLabel(this, "Lbl5", SoundLabel::Lbl5, 24, 136);
+    Lbl6 = MakeLabel(this, "Lbl6", SoundLabel::Lbl6, 24, 152);
+    Lbl9 = MakeLabel(this, "Lbl9", SoundLabel::Lbl9, 24, 168);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Макс. громкость "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 208, 113, 153);
+    RadioButton1 = MakeRadio(GroupBox1, "RadioButton1", "100", 24);
+    RadioButton2 = MakeRadio(GroupBox1, "RadioButton2", "80", 48);
+    RadioButton3 = MakeRadio(GroupBox1, "RadioButton3", "60", 72);
+    RadioButton4 = MakeRadio(GroupBox1, "RadioButton4", "40", 96);
+
+    Label1 = MakeLabel(this, "Label1", SoundLabel::Label1, 144, 216);
+    Label2 = MakeLabel(this, "Label2", SoundLabel::Label2, 144, 232);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("тест плей"), QRect(312, 272, 75, 25));
+    Left_Scroll = MakeTrackBar(this, "Left_Scroll", 482);
+    Right_Scroll = MakeTrackBar(this, "Right_Scroll", 532);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    const std::pair<QRadioButton*, qint32> limits[] = {
+        {RadioButton1, 100}, {RadioButton2, 80}, {RadioButton3, 60}, {RadioButton4, 40}};
+    for (const auto& [radio, limit] : limits) {
+        const qint32 valueMax = limit;
+        connect(radio, &QRadioButton::clicked, this, [this, valueMax] {
+            Guarded([this, valueMax] { RadioButtonClick(valueMax); });
+        });
+    }
+}
+
+void TfmSound::FormCreate()
+{
+    SetActiveGhost(fmGhost);
+    LoadValueMax();
+}
+
+void TfmSound::FormDestroy() { SaveValueMax(); }
+
+void TfmSound::FormShow()
+{
+    move(0, 0);
+    fmMain->SubFormOpen = true;
+    Timer_Effect.stop();
+    ShowValueMax();
+}
+
+void TfmSound::FormClose() { fmMain->SubFormOpen = false; }
+
+void TfmSound::Button1Click() { LoadGhostLibrary(); }
+
+void TfmSound::RadioButtonClick(qint32 valueMax)
+{
+    Value_Max = valueMax;
+    ShowValueMax();
+}
+
+void TfmSound::ShowValueMax()
+{
+    // Checking one of the group unchecks the other three.
+    switch (Value_Max) {
+    case 100: RadioButton1->setChecked(true); break;
+    case 80: RadioButton2->setChecked(true); break;
+    case 60: RadioButton3->setChecked(true); break;
+    case 40: RadioButton4->setChecked(true); break;
+    default: break;
+    }
+}
+
+QLabel* TfmSound::LabelFor(SoundLabel label) const
+{
+    switch (label) {
+    case SoundLabel::Lbl1: return Lbl1;
+    case SoundLabel::Lbl2: return Lbl2;
+    case SoundLabel::Lbl3: return Lbl3;
+    case SoundLabel::Lbl4: return Lbl4;
+    case SoundLabel::Lbl5: return Lbl5;
+    case SoundLabel::Lbl6: return Lbl6;
+    case SoundLabel::Lbl9: return Lbl9;
+    case SoundLabel::Label1: return Label1;
+    case SoundLabel::Label2: return Label2;
+    }
+    return nullptr;
+}
+
+void TfmSound::LabelChanged(SoundLabel label, const QString& text)
+{
+    QLabel* widget = LabelFor(label);
+    widget->setText(text);
+    widget->adjustSize();
+}

@@ -1,0 +1,18 @@
+// Entry point of the test programs for widgets, windows and the whole program: a
+// QApplication on the offscreen platform (unless a test program runs under a real X
+// server), then GoogleTest.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("TARQUELL_TEST_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

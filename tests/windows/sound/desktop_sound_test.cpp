@@ -1,0 +1,321 @@
+// The program's sound on a real sound server: a PulseAudio daemon of the test's own
+// with a null sink standing for the desktop's speakers. The program plays through
+// ALSA's default device, which the pulse plugin hands to that server; what it plays
+// is captured through the sink's monitor.
+#include "windows/sound/fm_sound.h"
+#include "attraction/wave_list_writer.h"
+#include "platform/alsa_sound.h"
+#include "platform/program_folder.h"
+#include "support/sound_fakes.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/main/fm_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <alsa/asoundlib.h>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kRate = 44100;
+constexpr double kAmplitude = 16384;
+const QString kSink = QStringLiteral("tarquell_speakers");
+
+class SoundServer {
+public:
+    ~SoundServer()
+    {
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            if (!daemon_.waitForFinished(5000))
+                daemon_.kill();
+            daemon_.waitForFinished(2000);
+        }
+    }
+
+    // Empty when the server runs, else why it could not start.
+    QString Start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
+            return QStringLiteral("pulseaudio, pactl or parec is not installed");
+        QDir(dir_.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(dir_.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        daemon_.setProcessEnvironment(env);
+        daemon_.setProcessChannelMode(QProcess::MergedChannels);
+        daemon_.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
+                                QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
+                                QStringLiteral("--load=module-null-sink sink_name=%1 rate=%2 channels=2").arg(kSink).arg(kRate),
+                                QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Socket())});
+        if (!daemon_.waitForStarted(5000))
+            return QStringLiteral("pulseaudio does not start: ") + daemon_.errorString();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (daemon_.state() == QProcess::NotRunning)
+                return QStringLiteral("pulseaudio ended: ") + QString::fromLocal8Bit(daemon_.readAll());
+            if (QFile::exists(Socket()) && Pactl({QStringLiteral("info")}).contains(kSink))
+                return {};
+            QTest::qWait(100);
+        }
+        return QStringLiteral("pulseaudio did not answer within 10 s: ") + QString::fromLocal8Bit(daemon_.readAll());
+    }
+
+    QString Address() const { return QStringLiteral("unix:") + Socket(); }
+    QString Home() const { return dir_.path(); }
+
+    QString Pactl(const QStringList& args) const
+    {
+        QProcess pactl;
+        pactl.setProcessEnvironment(ClientEnvironment());
+        pactl.start(QStringLiteral("pactl"), args);
+        pactl.waitForFinished(10000);
+        return QString::fromUtf8(pactl.readAllStandardOutput());
+    }
+    QProcessEnvironment ClientEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), Address());
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        return env;
+    }
+
+private:
+    QString Socket() const { return dir_.filePath(QStringLiteral("native")); }
+
+    QTemporaryDir dir_;
+    QProcess daemon_;
+};
+
+// Everything the sink plays, as 16-bit stereo at kRate.
+class Capture {
+public:
+    explicit Capture(const SoundServer& server)
+    {
+        parec_.setProcessEnvironment(server.ClientEnvironment());
+        parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=%1.monitor").arg(kSink), QStringLiteral("--raw"),
+                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                                               QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10")});
+        parec_.waitForStarted(5000);
+    }
+    ~Capture()
+    {
+        parec_.terminate();
+        if (!parec_.waitForFinished(5000))
+            parec_.kill();
+        parec_.waitForFinished(2000);
+    }
+    // What arrived since the last call.
+    QByteArray Take()
+    {
+        parec_.waitForReadyRead(200);
+        return parec_.readAllStandardOutput();
+    }
+
+private:
+    QProcess parec_;
+};
+
+struct Levels {
+    double left = 0;
+    double right = 0;
+    int soundingBlocks = 0;
+};
+
+// The RMS of each channel once a sound has settled: the median over the 10 ms blocks
+// from 500 ms after the first sounding block to 50 ms before the last one (a late
+// block of a slow machine does not move it).
+Levels SettledLevels(const QByteArray& pcm)
+{
+    constexpr int kBlock = kRate / 100;
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
+    const int blocks = int(pcm.size() / 4 / kBlock);
+    std::vector<double> left;
+    std::vector<double> right;
+    int first = -1;
+    int last = -1;
+    for (int b = 0; b < blocks; ++b) {
+        double l = 0;
+        double r = 0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; ++i) {
+            l += double(samples[2 * i]) * samples[2 * i];
+            r += double(samples[2 * i + 1]) * samples[2 * i + 1];
+        }
+        left.push_back(std::sqrt(l / kBlock));
+        right.push_back(std::sqrt(r / kBlock));
+        if (left.back() + right.back() > 100) {
+            first = first < 0 ? b : first;
+            last = b;
+        }
+    }
+    Levels levels;
+    if (first < 0 || last - first < 60)
+        return levels;
+    levels.soundingBlocks = last - first + 1;
+    const auto median = [&](std::vector<double> values) {
+        values = std::vector<double>(values.begin() + first + 50, values.begin() + last - 4);
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    levels.left = median(left);
+    levels.right = median(right);
+    return levels;
+}
+
+// 1.2 s of a 1 kHz sine, mono, 16 bit.
+QByteArray SineWave()
+{
+    QByteArray pcm;
+    for (int i = 0; i < kRate * 12 / 10; ++i) {
+        const auto v = qint16(std::lround(kAmplitude * std::sin(2 * M_PI * 1000 * i / kRate)));
+        pcm.append(char(v & 0xFF));
+        pcm.append(char((v >> 8) & 0xFF));
+    }
+    auto le = [](quint32 v, int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+        return b;
+    };
+    const QByteArray fmt = le(1, 2) + le(1, 2) + le(kRate, 4) + le(kRate * 2, 4) + le(2, 2) + le(16, 2);
+    const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(pcm.size(), 4) + pcm;
+    return "RIFF" + le(body.size(), 4) + body;
+}
+
+void PutLibrary(const QString& path, int waves)
+{
+    std::vector<TWaveItem> items;
+    for (int i = 0; i < waves; ++i)
+        items.push_back(TWaveItem{"sine", 0, false, SineWave()});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WaveListFile(items));
+}
+
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name))
+    {
+        had_ = qEnvironmentVariableIsSet(name);
+        qputenv(name, value);
+    }
+    ~EnvironmentOverride()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_ = false;
+};
+}  // namespace
+
+TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut)
+{
+    SoundServer server;
+    if (const QString why = server.Start(); !why.isEmpty())
+        GTEST_SKIP() << "no sound server could be started here: " << why.toStdString();
+    EnvironmentOverride address("PULSE_SERVER", server.Address().toUtf8());
+    EnvironmentOverride home("HOME", server.Home().toUtf8());
+    snd_config_update_free_global();  // ALSA's default device now leads to this server
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Res/Snd"));
+    PutLibrary(folder.filePath(QStringLiteral("Res/Snd/3m.gsn")), 10);
+    PutLibrary(folder.filePath(QStringLiteral("Res/Snd/0s.gsn")), 4);
+    OverrideProgramFolder(folder.path());
+
+    const QString volumeBefore = server.Pactl({QStringLiteral("get-sink-volume"), kSink});
+    const QString muteBefore = server.Pactl({QStringLiteral("get-sink-mute"), kSink});
+    ASSERT_TRUE(volumeBefore.contains(QStringLiteral("100%"))) << volumeBefore.toStdString();
+
+    auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
+    ASSERT_NE(service, nullptr) << "the program's own sound service plays";
+    Capture capture(server);
+    fmGhost = new TfmGhost;
+    fmSound = new TfmSound;
+    fmMain = new TfmMain;
+    fmSound->SetActiveGhost(fmGhost);
+    fmGhost->Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
+
+    const double source = kAmplitude / std::sqrt(2.0);
+    const auto expectLevels = [&](const Levels& heard, double left, double right) {
+        EXPECT_GT(heard.soundingBlocks, 100) << "the sound was heard whole";
+        EXPECT_NEAR(heard.left, left * source, 0.02 * source) << "left";
+        EXPECT_NEAR(heard.right, right * source, 0.02 * source) << "right";
+    };
+
+    struct Case {
+        const char* name;
+        int effect;
+        qint32 valueMax;
+        double left;  // expected amplitude against the wave's own
+        double right;
+    };
+    const Case cases[] = {
+        {"both channels at half", 0, 100, 0.5, 0.5},
+        {"left only, Value_Max 50 gives the full level", 1, 50, 1.0, 0.0},
+        {"right only at half", 2, 100, 0.0, 0.5},
+    };
+    bool named = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.Take();
+        fmSound->Value_Max = c.valueMax;
+        // Wait 300 ticks; then ghost 1, short sound, wave 6, the case's position.
+        ScriptedRandom random({0, 0, 1, 6, c.effect});
+        QSignalSpy effect(&fmSound->Timer_Effect, &QTimer::timeout);
+        for (int tick = 1; tick <= 300; ++tick)
+            fmMain->Timer_GhostTimer();
+        ASSERT_EQ(fmGhost->ActiveSoundEffect, c.effect);
+        ASSERT_TRUE(effect.wait(2000));
+        if (!named) {
+            QString streams;
+            for (int attempt = 0; attempt < 20 && !streams.contains(QStringLiteral("Sink Input #")); ++attempt) {
+                QTest::qWait(attempt == 0 ? 0 : 50);  // a loaded machine opens the device late
+                streams = server.Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+            }
+            EXPECT_TRUE(streams.contains(QStringLiteral("application.name = \"Tarquell\""))) << streams.toStdString();
+            EXPECT_TRUE(streams.contains(QStringLiteral("media.role = \"game\""))) << streams.toStdString();
+            named = true;
+        }
+        ASSERT_TRUE(service->WaitUntilIdle(10000));
+        QTest::qWait(300);
+        expectLevels(SettledLevels(capture.Take()), c.left, c.right);
+    }
+
+    // The test sound pans from left to right and ends on the right at half.
+    capture.Take();
+    fmSound->Value_Max = 100;
+    fmSound->LoadSystemLibrary();
+    fmSound->PlaySystemSound(0);
+    ASSERT_TRUE(service->WaitUntilIdle(10000));
+    QTest::qWait(300);
+    expectLevels(SettledLevels(capture.Take()), 0.0, 0.5);
+
+    EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
+    EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);
+
+    delete fmMain;
+    delete fmSound;
+    delete fmGhost;
+    fmMain = nullptr;
+    fmSound = nullptr;
+    fmGhost = nullptr;
+    OverrideProgramFolder(QString());
+}

@@ -1,0 +1,401 @@
+// The packer and the shipped sound libraries, as the build made them.
+#include "windows/sound/fm_sound.h"
+#include "attraction/wave_list.h"
+#include "platform/alsa_sound.h"
+#include "platform/program_folder.h"
+#include "platform/wave_format.h"
+#include "support/sound_fakes.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/main/fm_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <ebur128.h>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kBuild = QStringLiteral(TARQUELL_BUILD_DIR);
+const QString kShipped = kBuild + QStringLiteral("/Res/Snd/");
+
+struct ToolRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+ToolRun Tool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+ToolRun Gsn(const QStringList& args) { return Tool(kBuild + QStringLiteral("/tarquell-gsn"), args); }
+
+// The integrated loudness (EBU R128) of a 16-bit mono wave, and the silence (under
+// -60 dBFS) at its start and end, in seconds.
+struct Measured {
+    double lufs = 0;
+    double leadingSilence = 0;
+    double trailingSilence = 0;
+};
+Measured Measure(const QByteArray& wave, const WaveFormat& format)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
+    const size_t frames = size_t(format.dataSize / 2);
+    ebur128_state* state = ebur128_init(1, unsigned(format.rate), EBUR128_MODE_I);
+    ebur128_add_frames_short(state, samples, frames);
+    Measured m;
+    ebur128_loudness_global(state, &m.lufs);
+    ebur128_destroy(&state);
+    const auto silent = [&](size_t i) { return std::abs(samples[i]) <= 32; };
+    size_t lead = 0;
+    while (lead < frames && silent(lead))
+        ++lead;
+    size_t trail = 0;
+    while (trail < frames && silent(frames - 1 - trail))
+        ++trail;
+    m.leadingSilence = double(lead) / format.rate;
+    m.trailingSilence = double(trail) / format.rate;
+    return m;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsOfOneLoudnessAndTheSystemLibrary)
+{
+    SoundRecorder quiet;
+    bool sawCompressed = false;
+    bool sawStored = false;
+    for (int special = 0; special <= 6; ++special) {
+        for (const char* kind : {"b", "m"}) {
+            const bool system = special == 6;
+            if (system && QByteArray(kind) == "m")
+                continue;
+            const QString name = system ? QStringLiteral("0s.gsn") : QString::number(special) + kind + ".gsn";
+            SCOPED_TRACE(name.toStdString());
+            TWaveList list;
+            ASSERT_NO_THROW(LoadWaveList(list, kShipped + name));
+            if (system)
+                EXPECT_GE(list.Count(), 4);
+            else
+                EXPECT_EQ(list.Count(), 10);
+            QSet<QByteArray> distinct;
+            for (int i = 0; i < list.Count(); ++i) {
+                const TWaveItem& item = list.Items(i);
+                (item.Compressed ? sawCompressed : sawStored) = true;
+                const auto format = ParseWaveFormat(item.Wave);
+                ASSERT_TRUE(format && format->dataOffset > 0) << i;
+                ASSERT_EQ((std::array{format->formatTag, format->channels, format->bits}), (std::array{1, 1, 16}));
+                const double seconds = double(format->dataSize) / (format->rate * format->channels * 2);
+                const bool longSound = !system && QByteArray(kind) == "b";
+                EXPECT_GE(seconds, longSound ? 3.0 : 0.3) << i;
+                EXPECT_LE(seconds, longSound ? 8.0 : 2.0) << i;
+                const Measured heard = Measure(item.Wave, *format);
+                EXPECT_NEAR(heard.lufs, -20, 1) << i;
+                EXPECT_LE(heard.leadingSilence, 0.3) << i;
+                EXPECT_LE(heard.trailingSilence, 0.3) << i;
+                distinct.insert(item.Wave);
+            }
+            EXPECT_EQ(distinct.size(), list.Count());
+        }
+    }
+    EXPECT_TRUE(sawCompressed && sawStored);
+}
+
+TEST(ShippedLibraries, AreTheSameOnEveryBuild)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(Tool(kBuild + QStringLiteral("/tools/tarquell-sndgen"), {dir.path()}).code, 0);
+    const QStringList names = QDir(kShipped).entryList({QStringLiteral("*.gsn")}, QDir::Files);
+    EXPECT_EQ(names.size(), 13);
+    for (const QString& name : names)
+        EXPECT_EQ(ReadAll(dir.filePath(name)), ReadAll(kShipped + name)) << name.toStdString();
+}
+
+TEST(Packer, PacksListsAndExtractsRealFiles)
+{
+    QTemporaryDir dir;
+    // Two real waves out of a shipped library.
+    for (int i : {0, 3})
+        ASSERT_EQ(Gsn({QStringLiteral("extract"), kShipped + "2m.gsn", QString::number(i), dir.filePath(QString::number(i) + ".wav")}).code, 0);
+    SoundRecorder quiet;
+    TWaveList shipped;
+    LoadWaveList(shipped, kShipped + "2m.gsn");
+    EXPECT_EQ(ReadAll(dir.filePath("0.wav")), shipped.Items(0).Wave);
+
+    const QString out = dir.filePath(QStringLiteral("mine.gsn"));
+    ToolRun packed = Gsn({QStringLiteral("pack"), out, QStringLiteral("--compress"), QStringLiteral("--description"),
+                      QStringLiteral("Скрип двери"), dir.filePath("0.wav"), dir.filePath("3.wav")});
+    ASSERT_EQ(packed.code, 0) << packed.err.toStdString();
+    TWaveList mine;
+    LoadWaveList(mine, out);
+    ASSERT_EQ(mine.Count(), 2);
+    EXPECT_EQ(mine.Items(1).Wave, shipped.Items(3).Wave);
+    EXPECT_TRUE(mine.Items(1).Compressed);
+    EXPECT_EQ(mine.Items(1).Description, QByteArray("\xD1\xEA\xF0\xE8\xEF \xE4\xE2\xE5\xF0\xE8"));
+
+    const ToolRun listed = Gsn({QStringLiteral("list"), out});
+    ASSERT_EQ(listed.code, 0);
+    const QString size = QString::number(shipped.Items(0).Wave.size());
+    EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).first(),
+              QStringLiteral("0 flags=0x0b description=\"Скрип двери\" ident=0 size=%1 format=1 channels=1 "
+                             "rate=22050 bits=16").arg(size));
+    EXPECT_EQ(listed.out.count('\n'), 2);
+
+    const ToolRun extracted = Gsn({QStringLiteral("extract"), out, QStringLiteral("1"), dir.filePath("back.wav")});
+    ASSERT_EQ(extracted.code, 0);
+    EXPECT_EQ(ReadAll(dir.filePath("back.wav")), shipped.Items(3).Wave);
+}
+
+namespace {
+QByteArray Le(quint32 v, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+QByteArray Chunk(const char* id, const QByteArray& body)
+{
+    return QByteArray(id, 4) + Le(body.size(), 4) + body + (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+QByteArray FormatBody(int tag, int channels, int rate, int bits)
+{
+    const int align = channels * bits / 8;
+    return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * align, 4) + Le(align, 2) + Le(bits, 2);
+}
+QByteArray Riff(const QByteArray& chunks) { return "RIFF" + Le(chunks.size() + 4, 4) + "WAVE" + chunks; }
+QByteArray Frames(int bytes)
+{
+    QByteArray b(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        b[i] = char((i * 37 + i / 7) & 0xFF);
+    return b;
+}
+QByteArray Library(const QByteArray& item) { return QByteArray("\x08LMDWVL30", 9) + Le(1, 4) + Le(0, 4) + item; }
+
+// One compressed wave whose chunks of 35 bytes each claim 32781 bytes of runs, until
+// the image passes 256 MiB.
+QByteArray HugeClaimedImage()
+{
+    QByteArray chunk = QByteArray("\x40\xFF\xFF", 3);
+    for (int run = 0; run < 8; ++run) {
+        const int length = run < 7 ? 4111 : 32781 - 7 * 4111;
+        chunk += QByteArray(1, '\0') + char((length - 16) >> 8) + char((length - 16) & 0xFF) + 'x';
+    }
+    QByteArray chunks;
+    for (qsizetype image = 0; image <= kMaxWaveImage; image += 32781)
+        chunks += Le(chunk.size(), 4) + chunk;
+    return Library("\x09" + Le(chunks.size(), 4) + chunks);
+}
+}  // namespace
+
+TEST(Packer, WritesOrdinaryWavesInTheLayoutTheProgramPlays)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int channels;
+        int rate;
+        int bits;
+        QByteArray frames;
+    };
+    const QByteArray extensible = FormatBody(0xFFFE, 2, 48000, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) + Le(1, 2) +
+                                  QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    const Case cases[] = {
+        {"LIST chunk first", Riff(Chunk("LIST", "INFOISFT" + Le(6, 4) + "Lavf\0\0") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Frames(4000))), 1, 22050, 16, Frames(4000)},
+        {"8-bit stereo", Riff(Chunk("fmt ", FormatBody(1, 2, 11025, 8)) + Chunk("data", Frames(3000))), 2, 11025, 8, Frames(3000)},
+        {"8-bit mono of odd length", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 8)) + Chunk("data", Frames(1001))), 1, 8000, 8, Frames(1001)},
+        {"data before fmt, fact between", Riff(Chunk("data", Frames(800)) + Chunk("fact", Le(200, 4)) + Chunk("fmt ", FormatBody(1, 2, 44100, 16))), 2, 44100, 16, Frames(800)},
+        {"extensible PCM", Riff(Chunk("fmt ", extensible) + Chunk("data", Frames(2000))), 2, 48000, 16, Frames(2000)},
+        {"part of a frame at the end", Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Frames(1003))), 2, 22050, 16, Frames(1000)},
+    };
+    QTemporaryDir dir;
+    SoundRecorder quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath(QStringLiteral("in.wav"));
+        const QString out = dir.filePath(QStringLiteral("out.gsn"));
+        WriteAll(wav, c.file);
+        const ToolRun run = Gsn({QStringLiteral("pack"), out, QStringLiteral("--compress"), wav});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        TWaveList list;
+        LoadWaveList(list, out);
+        ASSERT_EQ(list.Count(), 1);
+        const QByteArray& wave = list.Items(0).Wave;
+        ASSERT_FALSE(wave.isEmpty()) << "the program would find no wave";
+        EXPECT_EQ(wave.left(16), "RIFF" + Le(wave.size() - 8, 4) + "WAVEfmt ");
+        const auto pcm = ParseWavePcm(wave);
+        ASSERT_TRUE(pcm);
+        EXPECT_EQ((std::array{pcm->formatTag, pcm->channels, pcm->rate, pcm->bits}),
+                  (std::array{1, c.channels, c.rate, c.bits}));
+        EXPECT_EQ(pcm->dataOffset, 44);
+        EXPECT_EQ(wave.mid(44, pcm->dataSize), c.frames);
+    }
+}
+
+TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
+{
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("ok.wav"));
+    ASSERT_EQ(Gsn({QStringLiteral("extract"), kShipped + "0s.gsn", QStringLiteral("0"), wave}).code, 0);
+    const auto file = [&](const char* name, const QByteArray& bytes) {
+        WriteAll(dir.filePath(name), bytes);
+        return dir.filePath(name);
+    };
+    const QString text = file("text.wav", "just some text, not a wave at all.....");
+    const QString broken = file("broken.gsn", QByteArray("\x08LMDWVL30\x05\0\0\0", 13));
+    const QString tiny = file("tiny.gsn", QByteArray("\x08LMD", 4));
+    const QString badCopy = file("copy.gsn", Library("\x09" + Le(9, 4) + Le(5, 4) + QByteArray("\x40\x80\x00\x00\x13", 5)));
+    const QString huge = file("huge.gsn", HugeClaimedImage());
+    const QString floats = file("float.wav", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 32)) + Chunk("data", Frames(400))));
+    const QString deep = file("deep.wav", Riff(Chunk("fmt ", FormatBody(1, 2, 44100, 24)) + Chunk("data", Frames(600))));
+    const QString surround = file("six.wav", Riff(Chunk("fmt ", FormatBody(1, 6, 44100, 16)) + Chunk("data", Frames(1200))));
+    const QString cut = file("cut.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("data", Frames(100))).left(100));
+    const QString noData = file("nodata.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16))));
+    const QString out = dir.filePath(QStringLiteral("out.gsn"));
+    WriteAll(out, "old");
+
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    const QString pack = QStringLiteral("pack");
+    const QString list = QStringLiteral("list");
+    const QString extract = QStringLiteral("extract");
+    const Case cases[] = {
+        {{}, "usage:"},
+        {{"frobnicate"}, "unknown command frobnicate"},
+        {{list}, "usage:"},
+        {{list, dir.filePath("missing.gsn")}, "missing.gsn: not a readable sound library: The file cannot be opened: No such file"},
+        {{list, tiny}, "tiny.gsn: not a readable sound library: Too short for a sound library: 4 bytes"},
+        {{list, wave}, "ok.wav: not a readable sound library: Not a sound library: no signature"},
+        {{list, broken}, "broken.gsn: not a readable sound library: Item 0 at offset 13: The file ends early"},
+        {{list, badCopy}, "copy.gsn: not a readable sound library: Item 0 at offset 17: Bad chunk at offset 22: a copy reaches before the chunk's start"},
+        {{list, huge}, "huge.gsn: not a readable sound library: Item 0 at offset 17: The wave image is larger than 256 MiB"},
+        {{extract, kShipped + "0s.gsn", "4", out}, "no item 4"},
+        {{extract, kShipped + "0s.gsn", "-1", out}, "no item -1"},
+        {{extract, kShipped + "0s.gsn", "x", out}, "no item x"},
+        {{extract, kShipped + "0s.gsn", "0", dir.filePath("no/such/dir/x.wav")}, "cannot write"},
+        {{pack, out}, "no wave files to pack"},
+        {{pack, out, wave, dir.filePath("missing.wav")}, "missing.wav: cannot read"},
+        {{pack, out, wave, text}, "text.wav: not a RIFF/WAVE file"},
+        {{pack, out, wave, floats}, "float.wav: format IEEE float cannot be played, only PCM"},
+        {{pack, out, deep}, "deep.wav: 24-bit samples cannot be played, only 8 or 16 bit"},
+        {{pack, out, surround}, "six.wav: 6 channels cannot be played, only mono or stereo"},
+        {{pack, out, cut}, "cut.wav: the \"data\" chunk at offset 36 claims 100 bytes, the file holds 56"},
+        {{pack, out, noData}, "nodata.wav: no \"data\" chunk"},
+        {{pack, out, "--loud", wave}, "unknown option --loud"},
+        {{pack, out, "--description", "★", wave}, "outside Windows-1251"},
+        {{pack, out, "--description", QString(256, 'd'), wave}, "longer than 255 bytes"},
+        {{pack, out, "--description"}, "unknown option --description"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun run = Gsn(c.args);
+        EXPECT_NE(run.code, 0);
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_EQ(ReadAll(out), QByteArray("old")) << "the output is untouched";
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 12) << "no stray files";
+}
+
+TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
+{
+    OverrideProgramFolder(kBuild);
+    SoundRecorder sound;
+    // Wait 300; then ghost pick 1 of 2, short sound, wave 6, right channel.
+    ScriptedRandom random({0, 0, 1, 6, 2});
+    FixedClock clock(QTime(21, 0));
+    fmGhost = new TfmGhost;
+    fmSound = new TfmSound;
+    fmMain = new TfmMain;
+    fmSound->SetActiveGhost(fmGhost);
+    fmSound->Value_Max = 100;
+    fmGhost->Ghosts[4] = {QStringLiteral("Ghost_4"), true, 1, 1, 1, 1, 2, 3, 0, 0, 0};  // plumber, nights
+    fmGhost->Ghosts[6] = {QStringLiteral("Ghost_6"), true, 1, 1, 1, 1, 1, 5, 0, 0, 0};
+
+    for (int tick = 1; tick < 300; ++tick)
+        fmMain->Timer_GhostTimer();
+    EXPECT_TRUE(sound.played.empty());
+    fmMain->Timer_GhostTimer();
+    EXPECT_EQ(fmMain->GhostTick, 0);
+    EXPECT_EQ(fmGhost->ActiveGhost, 4);
+
+    TWaveList library;
+    LoadWaveList(library, kShipped + "3m.gsn");
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0], library.Items(6).Wave);
+    EXPECT_EQ(fmSound->Lbl1->text(), kShipped + "3m.gsn");
+
+    QSignalSpy ticks(&fmSound->Timer_Effect, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(0), quint16(32767)));
+
+    delete fmMain;
+    delete fmSound;
+    delete fmGhost;
+    fmMain = nullptr;
+    fmSound = nullptr;
+    fmGhost = nullptr;
+    OverrideProgramFolder(QString());
+}
+
+TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
+{
+    OverrideProgramFolder(kBuild);
+    SoundRecorder sound;
+    // Wait 300; ghost 2, long sound, wave 0, both channels; the random regime draws 0.
+    ScriptedRandom random({0, 0, 0, 0, 0, 0});
+    fmGhost = new TfmGhost;
+    fmSound = new TfmSound;
+    fmMain = new TfmMain;
+    fmSound->SetActiveGhost(fmGhost);
+    // The ghost settings window's hour fields, found by their names.
+    QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
+    QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));
+    if (!from) {
+        from = new QLineEdit(fmGhost);
+        from->setObjectName(QStringLiteral("Edit_Regime_Dop_1"));
+    }
+    if (!to) {
+        to = new QLineEdit(fmGhost);
+        to->setObjectName(QStringLiteral("Edit_Regime_Dop_1a"));
+    }
+    from->setText(QStringLiteral("07"));
+    to->setText(QStringLiteral("09"));
+    fmGhost->Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
+
+    for (int tick = 1; tick <= 300; ++tick)
+        fmMain->Timer_GhostTimer();
+    EXPECT_EQ(fmGhost->ActiveGhost, 2);
+    EXPECT_EQ((std::pair{from->text(), to->text()}), (std::pair{QStringLiteral("??"), QStringLiteral("??")}));
+    EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
+    EXPECT_EQ(random.calls.back(), "R2");
+
+    delete fmMain;
+    delete fmSound;
+    delete fmGhost;
+    fmMain = nullptr;
+    fmSound = nullptr;
+    fmGhost = nullptr;
+    OverrideProgramFolder(QString());
+}

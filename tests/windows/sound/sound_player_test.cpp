@@ -1,0 +1,266 @@
+#include "windows/sound/fm_sound.h"
+#include "attraction/sound_player.h"
+#include "attraction/wave_list_writer.h"
+#include "platform/program_folder.h"
+#include "platform/registry_keys.h"
+#include "support/sound_fakes.h"
+#include "support/temp_hive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// A wave image whose data names the library and the wave, so a test sees which played.
+QByteArray Wave(const QString& tag)
+{
+    QByteArray data = tag.toLatin1();
+    QByteArray b = "RIFF" + QByteArray(4, '\0') + "WAVEfmt " + QByteArray("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 20) +
+                   "data" + QByteArray(4, '\0') + data;
+    return b;
+}
+
+QByteArray Library(const QString& name, int waves)
+{
+    std::vector<TWaveItem> items;
+    for (int i = 0; i < waves; ++i)
+        items.push_back(TWaveItem{{}, 0, i % 2 == 1, Wave(QStringLiteral("%1#%2").arg(name).arg(i))});
+    return WaveListFile(items);
+}
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Res/Snd"));
+        OverrideProgramFolder(dir.path());
+        player.SetActiveGhost(&roster);
+        player.Value_Max = 100;
+    }
+    void TearDown() override { OverrideProgramFolder(QString()); }
+
+    void Put(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(QStringLiteral("Res/Snd/") + file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString Label(SoundLabel label) const { return player.LabelText(label); }
+
+    QTemporaryDir dir;
+    SoundRecorder sound;
+    GhostRoster roster;
+    SoundPlayer player;
+};
+}  // namespace
+
+TEST_F(SoundPlayerTest, GhostLibraryOutOfRangeFieldsAreRepairedAndLabelled)
+{
+    Put(QStringLiteral("0m.gsn"), Library(QStringLiteral("0m"), 10));
+    roster.ActiveSpecial = 7;
+    roster.ActiveSoundKind = 1;
+    roster.ActiveSoundNumber = 12;
+    roster.ActiveSoundEffect = 2;
+    player.LoadGhostLibrary();
+    EXPECT_EQ(roster.ActiveSpecial, 0);
+    EXPECT_EQ(roster.ActiveSoundNumber, 0);
+    EXPECT_EQ(Label(SoundLabel::Lbl1), dir.filePath(QStringLiteral("Res/Snd/0m.gsn")));
+    EXPECT_EQ(Label(SoundLabel::Lbl2), QStringLiteral("Звуков в Библе: 10"));
+    EXPECT_EQ(Label(SoundLabel::Lbl3), QStringLiteral("Тип звука: Короткий"));
+    EXPECT_EQ(Label(SoundLabel::Lbl4), QStringLiteral("Номер звука: 0"));
+    EXPECT_EQ(Label(SoundLabel::Lbl5), QStringLiteral("Специальность: 0"));
+    EXPECT_EQ(Label(SoundLabel::Lbl6), QStringLiteral("Эффект: 2: L:0    R:50"));
+    EXPECT_EQ(Label(SoundLabel::Lbl9), QStringLiteral("Библа: ОК"));
+
+    player.PlayGhostSound();
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0], Wave(QStringLiteral("0m#0")));
+    EXPECT_TRUE(player.Timer_Effect.isActive());
+}
+
+TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLevels)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;  // empty: no file
+        QString status;
+        QString count;
+        QByteArray played;  // empty: nothing plays
+    };
+    const Case cases[] = {
+        {"ten waves", Library(QStringLiteral("3b"), 10), QStringLiteral("Библа: ОК"),
+         QStringLiteral("Звуков в Библе: 10"), Wave(QStringLiteral("3b#4"))},
+        {"nine waves", Library(QStringLiteral("3b"), 9), QStringLiteral("Библа: ОК"),
+         QStringLiteral("Звуков в Библе: 9"), {}},
+        {"eleven waves", Library(QStringLiteral("3b"), 11), QStringLiteral("Библа: ОК"),
+         QStringLiteral("Звуков в Библе: 11"), {}},
+        {"missing: the system library stays", {}, QStringLiteral("Ошибка: Библы нет"),
+         QStringLiteral("Звуков в Библе: 4"), {}},
+        {"damaged after two items", Library(QStringLiteral("3b"), 10).left(200), QStringLiteral("Ошибка: Библа кривая"),
+         QStringLiteral("Звуков в Библе: 3"), {}},
+    };
+    Put(QStringLiteral("0s.gsn"), Library(QStringLiteral("0s"), 4));
+    roster.ActiveSpecial = 3;
+    roster.ActiveSoundNumber = 4;
+    roster.ActiveSoundEffect = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.filePath(QStringLiteral("Res/Snd/3b.gsn")));
+        if (!c.file.isEmpty())
+            Put(QStringLiteral("3b.gsn"), c.file);
+        player.LoadSystemLibrary();
+        sound.played.clear();
+        sound.volumes.clear();
+
+        player.LoadGhostLibrary();
+        player.PlayGhostSound();
+        EXPECT_EQ(Label(SoundLabel::Lbl9), c.status);
+        EXPECT_EQ(Label(SoundLabel::Lbl2), c.count);
+        EXPECT_EQ(sound.played, c.played.isEmpty() ? std::vector<QByteArray>{} : std::vector{c.played});
+
+        QSignalSpy ticks(&player.Timer_Effect, &QTimer::timeout);
+        ASSERT_TRUE(ticks.wait(5000));
+        EXPECT_FALSE(player.Timer_Effect.isActive()) << "one tick only";
+        ASSERT_EQ(sound.volumes.size(), 2u);
+        EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(32767), quint16(0)));
+        EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: 32767 (max: 65535)"));
+        EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
+    }
+}
+
+TEST_F(SoundPlayerTest, EffectLabelAndLevelsForEachStereoPosition)
+{
+    struct Case {
+        int effect;
+        QString label;
+        std::pair<quint16, quint16> levels;
+    };
+    const Case cases[] = {{0, QStringLiteral("Эффект: 0: L:50   R:50"), {32767, 32767}},
+                          {1, QStringLiteral("Эффект: 1: L:50   R:0"), {32767, 0}},
+                          {2, QStringLiteral("Эффект: 2: L:0    R:50"), {0, 32767}}};
+    for (const Case& c : cases) {
+        roster.ActiveSoundEffect = c.effect;
+        player.LoadGhostLibrary();
+        EXPECT_EQ(Label(SoundLabel::Lbl6), c.label);
+        EXPECT_EQ(Label(SoundLabel::Lbl3), QStringLiteral("Тип звука: Длинный"));
+        player.Timer_EffectTimer();
+        EXPECT_EQ(sound.volumes.back(), c.levels) << c.effect;
+    }
+}
+
+TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
+{
+    struct Case {
+        qint32 valueMax;
+        qint32 level;
+        quint16 label;  // what the labels show: the low 16 bits
+        quint16 stream;  // what the stream gets: held at 65535 above it
+        qint32 valueMaxAfter;
+    };
+    const Case cases[] = {
+        {100, 1, 655, 655, 100},       {100, 25, 16384, 16384, 100}, {100, 50, 32767, 32767, 100},
+        {80, 50, 40959, 40959, 80},    {40, 25, 40959, 40959, 40},   {40, 50, 16383, 65535, 40},
+        {0, 0, 0, 0, 1},               {-5, 1, 65535, 65535, 1},     {250, 50, 32767, 32767, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.valueMax << " at level " << c.level);
+        player.Value_Max = c.valueMax;
+        player.LeftLevel = c.level;
+        player.RightLevel = 0;
+        player.NewVol(0);
+        EXPECT_EQ(player.Value_Max, c.valueMaxAfter);
+        EXPECT_EQ(sound.volumes.back(), std::make_pair(c.stream, quint16(0)));
+        EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: %1 (max: 65535)").arg(c.label));
+        EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
+    }
+}
+
+TEST_F(SoundPlayerTest, SystemSoundPansFromLeftToRightIn151Updates)
+{
+    std::vector<TWaveItem> items(4);
+    items[0].Wave = Wave(QStringLiteral("zero"));
+    Put(QStringLiteral("0s.gsn"), WaveListFile(items));  // waves 1..3 empty
+    player.LoadSystemLibrary();
+    EXPECT_EQ(Label(SoundLabel::Lbl1), dir.filePath(QStringLiteral("Res/Snd/0s.gsn")));
+    player.LeftLevel = 7;
+
+    player.PlaySystemSound(2);
+    EXPECT_TRUE(sound.played.empty()) << "an empty wave is not handed to the service";
+    ASSERT_EQ(sound.volumes.size(), 151u);
+    EXPECT_EQ(sound.volumes[0], std::make_pair(quint16(4587), quint16(0)));  // left still at 7
+    EXPECT_EQ(sound.volumes[1], std::make_pair(quint16(655), quint16(0)));
+    EXPECT_EQ(sound.volumes[50], std::make_pair(quint16(32767), quint16(0)));
+    EXPECT_EQ(sound.volumes[51], std::make_pair(quint16(32112), quint16(0)));
+    EXPECT_EQ(sound.volumes[52], std::make_pair(quint16(32112), quint16(655)));
+    EXPECT_EQ(sound.volumes[150], std::make_pair(quint16(0), quint16(32767)));
+    EXPECT_EQ((std::pair{player.LeftLevel, player.RightLevel}), (std::pair{0, 50}));
+
+    player.PlaySystemSound(0);
+    EXPECT_EQ(sound.played, std::vector{Wave(QStringLiteral("zero"))});
+}
+
+TEST_F(SoundPlayerTest, SystemSoundOutsideTheListRaisesTheIndexErrorAndDoesNothing)
+{
+    player.LoadSystemLibrary();  // no file: the list stays empty
+    try {
+        player.PlaySystemSound(3);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("List index out of bounds (3)"));
+    }
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.volumes.empty());
+}
+
+TEST_F(SoundPlayerTest, TestSoundAfterAGhostTurnPlaysFromTheGhostLibrary)
+{
+    Put(QStringLiteral("0s.gsn"), Library(QStringLiteral("0s"), 4));
+    Put(QStringLiteral("5b.gsn"), Library(QStringLiteral("5b"), 10));
+    player.LoadSystemLibrary();
+    roster.ActiveSpecial = 5;
+    player.LoadGhostLibrary();
+    player.PlaySystemSound(1);
+    EXPECT_EQ(sound.played, std::vector{Wave(QStringLiteral("5b#1"))});
+}
+
+TEST(SoundWindow, KeepsValueMaxAndShowsThePlayersTexts)
+{
+    struct Case {
+        const char* name;
+        std::optional<qint32> stored;
+        bool storedAsText;
+        qint32 afterCreate;
+        qint32 savedAtExit;  // after one volume change
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, false, 100, 100},
+        {"stored 80", 80, false, 80, 80},
+        {"stored 0", 0, false, 0, 1},
+        {"stored as text", std::nullopt, true, 0, 1},
+    };
+    SoundRecorder sound;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHive hive;
+        if (c.stored)
+            hive.PutInteger(ProgramKey, QStringLiteral("Value_Max"), *c.stored);
+        if (c.storedAsText)
+            hive.PutString(ProgramKey, QStringLiteral("Value_Max"), QStringLiteral("80"));
+        TfmSound window;
+        EXPECT_EQ(window.Lbl9->text(), QStringLiteral("Ошибка"));
+        EXPECT_EQ(window.Label1->text(), QStringLiteral("Label1"));
+        if (c.storedAsText)
+            EXPECT_THROW(window.FormCreate(), ERegistryException);
+        else
+            window.FormCreate();
+        EXPECT_EQ(window.Value_Max, c.afterCreate);
+        window.NewVol(0);
+        EXPECT_EQ(window.Label1->text(), QStringLiteral("L: 0 (max: 65535)"));
+        window.FormDestroy();
+        EXPECT_EQ(hive.Get(ProgramKey, QStringLiteral("Value_Max"))->number, c.savedAtExit);
+    }
+}
