@@ -516,3 +516,10 @@ void TfmGhost::Timer_WorkTimer()
             tab->SetImageIndex(*face);
     }
 }
+
+void TfmGhost::ShowUnknownHours()
+{
+    for (QLineEdit* hours : {Edit_Regime_Dop_1, Edit_Regime_Dop_1a})
+        if (hours)
+            hours->setText(QStringLiteral("??"));
+}

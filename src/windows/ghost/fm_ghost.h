@@ -53,6 +53,8 @@ public:
     void ShowRegimeTo();
     void ShowSpecial();
     void ShowSpecialDop();
+    // A turn found an hour outside 0..23: both hour fields read "??".
+    void ShowUnknownHours();
 
     bool ClosePressed = false;
 

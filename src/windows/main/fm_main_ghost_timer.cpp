@@ -1,7 +1,5 @@
 // The main window's side of the attraction scheduler: its tick hands the ghost turn
 // the roster of the ghost window and the sound player of the sound window.
-#include <QLineEdit>
-
 #include "windows/sound/fm_sound.h"
 #include "attraction/ghost_turn.h"
 #include "windows/ghost/fm_ghost.h"
@@ -12,13 +10,7 @@ class ProgramGhostTurnActions : public GhostTurnActions {
 public:
     void LoadGhostLibrary() override { fmSound->LoadGhostLibrary(); }
     void PlayGhostSound() override { fmSound->PlayGhostSound(); }
-    void ShowUnknownHours() override
-    {
-        // The ghost settings window's hour fields, when that window has them.
-        for (const char* name : {"Edit_Regime_Dop_1", "Edit_Regime_Dop_1a"})
-            if (auto* edit = fmGhost->findChild<QLineEdit*>(QString::fromLatin1(name)))
-                edit->setText(QStringLiteral("??"));
-    }
+    void ShowUnknownHours() override { fmGhost->ShowUnknownHours(); }
 };
 }  // namespace
 
