@@ -149,7 +149,8 @@ void BM_GhostTurn(benchmark::State& state)
     roster.Ghosts[1].Regime = 1;
     roster.Ghosts[1].Special = largest.left(1).toInt();
     SoundPlayer player;
-    player.SetActiveGhost(&roster);
+    ActiveGhostState active;
+    player.SetActiveGhost(&active);
     struct Actions : GhostTurnActions {
         SoundPlayer* player;
         void LoadGhostLibrary() override { player->LoadGhostLibrary(); }
@@ -160,7 +161,7 @@ void BM_GhostTurn(benchmark::State& state)
     ScriptedRandom random;
     for (auto _ : state) {
         random.script = {0, 0, 3, 0};  // ghost 1, long sound, wave 3, both channels
-        GhostTurn(roster, actions);
+        GhostTurn(roster, active, actions);
         player.Timer_Effect.stop();
     }
     state.SetLabel(largest.toStdString());

@@ -1,6 +1,6 @@
 #pragma once
-// The eight ghosts' settings, the edit buffer of the ghost settings window and the
-// state the last ghost turn left behind. The ghost window holds one of these.
+// The eight ghosts' settings as stored under GhostsKey. The ghost window holds the roster
+// for the whole run.
 #include <QString>
 #include <array>
 
@@ -26,25 +26,6 @@ class GhostRoster {
 public:
     // Ghosts[1] .. Ghosts[8]; Ghosts[0] is not used, so a ghost's number is its index.
     std::array<TGhostRecord, kGhostCount + 1> Ghosts{};
-
-    TGhostRecord EditGhost{};
-    qint32 CurrentGhost = 0;
-
-    // What the last ghost turn chose and drew.
-    qint32 EnabledCount = 0;
-    qint32 GhostPick = 0;
-    qint32 ActiveGhost = 0;
-    qint32 ActiveSpecial = 0;
-    qint32 ActiveRegime = 0;
-    qint32 ActiveRegime_Dop_1 = 0;
-    qint32 ActiveRegime_Dop_1a = 0;
-    qint32 ActiveNrav_1 = 0;
-    qint32 ActiveNrav_2 = 0;
-    qint32 ActiveNrav_3 = 0;
-    qint32 ActiveNrav_4 = 0;
-    qint32 ActiveSoundKind = 0;
-    qint32 ActiveSoundNumber = 0;
-    qint32 ActiveSoundEffect = 0;
 
     // Reads the 88 values under GhostsKey; a missing value gives the field's default.
     // A value of the wrong type throws, leaving it and every later field untouched.

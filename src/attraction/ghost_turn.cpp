@@ -36,44 +36,44 @@ RegimeDecision DecideRegime(qint32 regime, qint32 fromHour, qint32 toHour, int h
     }
 }
 
-void GhostTurn(GhostRoster& roster, GhostTurnActions& actions)
+void GhostTurn(const GhostRoster& roster, ActiveGhostState& active, GhostTurnActions& actions)
 {
-    roster.EnabledCount = roster.GhostPick = roster.ActiveGhost = 0;
-    roster.ActiveSpecial = roster.ActiveRegime = roster.ActiveSoundKind = roster.ActiveSoundNumber = 0;
+    active.EnabledCount = active.GhostPick = active.ActiveGhost = 0;
+    active.ActiveSpecial = active.ActiveRegime = active.ActiveSoundKind = active.ActiveSoundNumber = 0;
 
     for (int k = 1; k <= kGhostCount; ++k)
         if (roster.Ghosts[size_t(k)].ON)
-            ++roster.EnabledCount;
-    if (roster.EnabledCount == 0)
+            ++active.EnabledCount;
+    if (active.EnabledCount == 0)
         return;
 
     Randomize();
-    roster.GhostPick = Random(roster.EnabledCount) + 1;
-    roster.ActiveSoundKind = Random(2);
-    roster.ActiveSoundNumber = Random(10);
-    roster.ActiveSoundEffect = Random(3);
+    active.GhostPick = Random(active.EnabledCount) + 1;
+    active.ActiveSoundKind = Random(2);
+    active.ActiveSoundNumber = Random(10);
+    active.ActiveSoundEffect = Random(3);
 
     // The pick is a ghost number to search from, not an index among the enabled ghosts.
     int chosen = 0;
     for (int step = 0; step < kGhostCount && chosen == 0; ++step) {
-        const int k = (roster.GhostPick - 1 + step) % kGhostCount + 1;
+        const int k = (active.GhostPick - 1 + step) % kGhostCount + 1;
         if (roster.Ghosts[size_t(k)].ON)
             chosen = k;
     }
     const TGhostRecord& ghost = roster.Ghosts[size_t(chosen)];
-    roster.ActiveGhost = chosen;
-    roster.ActiveSpecial = ghost.Special;
-    roster.ActiveRegime = ghost.Regime;
-    roster.ActiveRegime_Dop_1 = ghost.Regime_Dop_1;
-    roster.ActiveRegime_Dop_1a = ghost.Regime_Dop_1a;
-    roster.ActiveNrav_1 = ghost.Nrav_1;
-    roster.ActiveNrav_2 = ghost.Nrav_2;
-    roster.ActiveNrav_3 = ghost.Nrav_3;
-    roster.ActiveNrav_4 = ghost.Nrav_4;
+    active.ActiveGhost = chosen;
+    active.ActiveSpecial = ghost.Special;
+    active.ActiveRegime = ghost.Regime;
+    active.ActiveRegime_Dop_1 = ghost.Regime_Dop_1;
+    active.ActiveRegime_Dop_1a = ghost.Regime_Dop_1a;
+    active.ActiveNrav_1 = ghost.Nrav_1;
+    active.ActiveNrav_2 = ghost.Nrav_2;
+    active.ActiveNrav_3 = ghost.Nrav_3;
+    active.ActiveNrav_4 = ghost.Nrav_4;
 
     const int hour = LocalTime().hour();
     bool play = false;
-    switch (DecideRegime(roster.ActiveRegime, roster.ActiveRegime_Dop_1, roster.ActiveRegime_Dop_1a, hour)) {
+    switch (DecideRegime(active.ActiveRegime, active.ActiveRegime_Dop_1, active.ActiveRegime_Dop_1a, hour)) {
     case RegimeDecision::Silent: break;
     case RegimeDecision::Play: play = true; break;
     case RegimeDecision::DrawForRandom:

@@ -3,6 +3,7 @@
 // enabled ghost, draw a sound, and play it when the ghost's regime allows the hour.
 #include <functional>
 
+#include "attraction/active_ghost_state.h"
 #include "attraction/ghost_roster.h"
 
 // What a ghost turn calls out to: the sound player and the ghost settings window.
@@ -24,4 +25,5 @@ void GhostSchedulerTick(qint32& GhostTick, qint32& GhostEventAt, const std::func
 enum class RegimeDecision { Silent, Play, DrawForRandom };
 RegimeDecision DecideRegime(qint32 regime, qint32 fromHour, qint32 toHour, int hour);
 
-void GhostTurn(GhostRoster& roster, GhostTurnActions& actions);
+// Reads the roster and writes what it chose and drew into active.
+void GhostTurn(const GhostRoster& roster, ActiveGhostState& active, GhostTurnActions& actions);

@@ -45,7 +45,7 @@ QString SoundPlayer::DesignCaption(SoundLabel label)
     return {};
 }
 
-void SoundPlayer::SetActiveGhost(GhostRoster* roster) { active_ = roster ? roster : &ownActive_; }
+void SoundPlayer::SetActiveGhost(ActiveGhostState* active) { active_ = active ? active : &ownActive_; }
 
 void SoundPlayer::SetLabel(SoundLabel label, const QString& text)
 {
@@ -80,7 +80,7 @@ QString SoundPlayer::SystemLibraryPath() { return ProgramFolder() + QStringLiter
 
 void SoundPlayer::LoadGhostLibrary()
 {
-    GhostRoster& ghost = *active_;
+    ActiveGhostState& ghost = *active_;
     if (ghost.ActiveSpecial < 0 || ghost.ActiveSpecial > 5)
         ghost.ActiveSpecial = 0;
     if (ghost.ActiveSoundNumber < 0 || ghost.ActiveSoundNumber > 9)

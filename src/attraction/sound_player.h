@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <array>
 
-#include "attraction/ghost_roster.h"
+#include "attraction/active_ghost_state.h"
 #include "attraction/wave_list.h"
 
 // The sound window's labels the player writes.
@@ -27,7 +27,7 @@ public:
     qint32 Value_Max = 0;
 
     // The active-ghost fields the player reads and brings into range.
-    void SetActiveGhost(GhostRoster* roster);
+    void SetActiveGhost(ActiveGhostState* active);
 
     // Value_Max under ProgramKey: read (100 when missing; a wrong type throws) and written.
     void LoadValueMax();
@@ -56,7 +56,7 @@ protected:
 private:
     void SetLabel(SoundLabel label, const QString& text);
 
-    GhostRoster ownActive_;
-    GhostRoster* active_ = &ownActive_;
+    ActiveGhostState ownActive_;
+    ActiveGhostState* active_ = &ownActive_;
     std::array<QString, kSoundLabelCount> labels_;
 };

@@ -77,7 +77,7 @@ TEST(ProgramWindows, RealWindowsCreateTheirKeysAndWriteTheRosterAtTheEnd)
         Registry reg;
         EXPECT_TRUE(reg.KeyExists(ProgramKey));
         EXPECT_TRUE(reg.KeyExists(GhostsKey));
-        EXPECT_EQ(fmGhost->Ghosts[2].Name, QStringLiteral("Ghost_2"));
+        EXPECT_EQ(fmGhost->Roster.Ghosts[2].Name, QStringLiteral("Ghost_2"));
         EXPECT_EQ(fmGhost->CurrentGhost, 0);
         EXPECT_FALSE(fmMain->AttractionRunning);
         ASSERT_NE(ButtonFace, nullptr);

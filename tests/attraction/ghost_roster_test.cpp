@@ -79,7 +79,6 @@ TEST(GhostRoster, WrongTypeStopsTheLoadAtThatValue)
     EXPECT_EQ(roster.Ghosts[4].Nrav_3, 0);
     EXPECT_EQ(roster.Ghosts[5].Name, QString());
     EXPECT_EQ(roster.Ghosts[6].Regime, 0);
-    EXPECT_EQ(roster.EditGhost, TGhostRecord{});
 
     roster.SaveRoster();  // the next save rewrites the value with its own type
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->type, RegDataType::Integer);

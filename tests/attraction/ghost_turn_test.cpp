@@ -61,16 +61,17 @@ TEST(GhostTurn, NoEnabledGhostDrawsNothingAndResetsTheTurnFields)
     ScriptedRandom random;
     RecordingActions actions;
     GhostRoster roster = RosterWith({});
+    ActiveGhostState active;
     roster.Ghosts[3].Regime = 1;  // a regime alone does not enable a ghost
-    roster.ActiveGhost = roster.ActiveSpecial = roster.ActiveSoundNumber = roster.GhostPick = 4;
-    roster.ActiveSoundEffect = roster.ActiveNrav_2 = 2;
-    GhostTurn(roster, actions);
+    active.ActiveGhost = active.ActiveSpecial = active.ActiveSoundNumber = active.GhostPick = 4;
+    active.ActiveSoundEffect = active.ActiveNrav_2 = 2;
+    GhostTurn(roster, active, actions);
     EXPECT_TRUE(random.calls.empty());
     EXPECT_TRUE(actions.calls.empty());
-    EXPECT_EQ((std::array{roster.EnabledCount, roster.GhostPick, roster.ActiveGhost, roster.ActiveSpecial,
-                          roster.ActiveSoundNumber}),
+    EXPECT_EQ((std::array{active.EnabledCount, active.GhostPick, active.ActiveGhost, active.ActiveSpecial,
+                          active.ActiveSoundNumber}),
               (std::array{0, 0, 0, 0, 0}));
-    EXPECT_EQ((std::pair{roster.ActiveSoundEffect, roster.ActiveNrav_2}), (std::pair{2, 2})) << "kept from before";
+    EXPECT_EQ((std::pair{active.ActiveSoundEffect, active.ActiveNrav_2}), (std::pair{2, 2})) << "kept from before";
 }
 
 TEST(GhostTurn, DrawsInOrderAndSearchesFromThePickedGhostNumber)
@@ -89,18 +90,19 @@ TEST(GhostTurn, DrawsInOrderAndSearchesFromThePickedGhostNumber)
         ScriptedRandom random({c.pickDraw, 1, 7, 2});
         RecordingActions actions;
         GhostRoster roster = RosterWith(c.enabled);
+        ActiveGhostState active;
         roster.Ghosts[size_t(c.chosen)].Nrav_3 = 42;
         roster.Ghosts[size_t(c.chosen)].Regime_Dop_1a = 17;
-        GhostTurn(roster, actions);
+        GhostTurn(roster, active, actions);
         const int n = int(c.enabled.size());
         EXPECT_EQ(random.calls, (Calls{"seed", "R" + std::to_string(n), "R2", "R10", "R3"}));
-        EXPECT_EQ(roster.EnabledCount, n);
-        EXPECT_EQ(roster.GhostPick, c.pickDraw + 1);
-        EXPECT_EQ(roster.ActiveGhost, c.chosen) << "pick " << c.pickDraw;
-        EXPECT_EQ(roster.ActiveSpecial, c.chosen % 6);
-        EXPECT_EQ((std::array{roster.ActiveNrav_3, roster.ActiveRegime_Dop_1a, roster.ActiveRegime}),
+        EXPECT_EQ(active.EnabledCount, n);
+        EXPECT_EQ(active.GhostPick, c.pickDraw + 1);
+        EXPECT_EQ(active.ActiveGhost, c.chosen) << "pick " << c.pickDraw;
+        EXPECT_EQ(active.ActiveSpecial, c.chosen % 6);
+        EXPECT_EQ((std::array{active.ActiveNrav_3, active.ActiveRegime_Dop_1a, active.ActiveRegime}),
                   (std::array{42, 17, 1}));
-        EXPECT_EQ((std::array{roster.ActiveSoundKind, roster.ActiveSoundNumber, roster.ActiveSoundEffect}),
+        EXPECT_EQ((std::array{active.ActiveSoundKind, active.ActiveSoundNumber, active.ActiveSoundEffect}),
                   (std::array{1, 7, 2}));
         EXPECT_EQ(actions.calls, (Calls{"load", "play"}));
     }
@@ -158,9 +160,10 @@ TEST(GhostTurn, RegimeDecidesByTheHour)
         ScriptedRandom random(script);
         RecordingActions actions;
         GhostRoster roster = RosterWith({3}, c.regime);
+        ActiveGhostState active;
         roster.Ghosts[3].Regime_Dop_1 = c.from;
         roster.Ghosts[3].Regime_Dop_1a = c.to;
-        GhostTurn(roster, actions);
+        GhostTurn(roster, active, actions);
         EXPECT_EQ(actions.calls, c.calls);
         Calls draws{"seed", "R1", "R2", "R10", "R3"};
         if (c.randomDraw)

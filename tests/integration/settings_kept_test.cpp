@@ -103,7 +103,7 @@ TEST(SettingsKept, WhatTheUserChangesAfterAStoppedLoadIsSaved)
     PrepareStore(hive, {{GhostsKey, "Ghost_4_Nrav_2", 1, "'ab'"},
                         {GhostsKey, "Ghost_6_Special", 4, "5"},
                         {GhostsKey, "Ghost_7_Special", 4, "4"}});
-    RunWindows([] { fmGhost->Ghosts[6].Special = 2; });
+    RunWindows([] { fmGhost->Roster.Ghosts[6].Special = 2; });
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_6_Special"))->number, 2);
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_7_Special"))->number, 4);
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->text, QStringLiteral("ab"));
@@ -127,7 +127,7 @@ TEST(SettingsKept, ReadOnlyStoreIsUsedAndTheUserToldOnce)
     qint32 language = -1;
     const QStringList errors = RunWindows([&] {
         language = fmLogo->Languare;
-        fmGhost->Ghosts[1].Name = QStringLiteral("changed");
+        fmGhost->Roster.Ghosts[1].Name = QStringLiteral("changed");
     });
     RegistryHive::Instance().UseFile(QString());
 

@@ -90,7 +90,7 @@ TEST(ClickableControls, EveryQuickPanelArrowIsOnTopOfItsRowInBothLanguagesAndEve
         for (int ghost = 1; ghost <= kGhostCount; ++ghost)
             for (GhostSetting setting : kGhostSettings)
                 for (qint32 value = 0; value <= Top(ghost, setting); ++value) {
-                    Field(fmGhost->Ghosts[size_t(ghost)], setting) = value;
+                    Field(fmGhost->Roster.Ghosts[size_t(ghost)], setting) = value;
                     Refresh(ghost, setting);
                     for (const char* direction : {"Down", "Up"}) {
                         const QString name = QuickPanelLabelName(ghost, setting, direction);
@@ -109,12 +109,12 @@ TEST(ClickableControls, EveryQuickPanelArrowIsOnTopOfItsRowInBothLanguagesAndEve
 
     // Ghost 8's ">" under "Occasionally": a click on it steps the specialty.
     program.UseLanguage(0);
-    fmGhost->Ghosts[8].Special = 0;
+    fmGhost->Roster.Ghosts[8].Special = 0;
     fmMain->ShowGhostSpecial(8);
     auto* up = fmMain->findChild<QLabel*>(QStringLiteral("Lbl_Ghost_8_Special_Up"));
     QWidget* target = WidgetAtCentre(up);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(fmMain, up->mapTo(fmMain, up->rect().center())));
-    EXPECT_EQ(fmGhost->Ghosts[8].Special, 1);
+    EXPECT_EQ(fmGhost->Roster.Ghosts[8].Special, 1);
 }
 
 TEST(ClickableControls, SettingsWindowsShowAClosingFaceWhateverLanguageIsStored)
@@ -178,7 +178,7 @@ TEST(ClickableControls, HintsShowLineFeedCarriageReturnAsOneLineBreak)
     ChildWindows program;
     ShowMain();
     program.UseLanguage(0);
-    fmGhost->Ghosts[2].Regime = 2;
+    fmGhost->Roster.Ghosts[2].Regime = 2;
     fmMain->ShowGhostRegime(2);
     auto* regime = fmMain->findChild<QLabel*>(QStringLiteral("Lbl_Ghost_2_Regime_Nastr"));
     ASSERT_TRUE(regime->toolTip().contains(QStringLiteral("\n\r")));  // kept as the texts give it

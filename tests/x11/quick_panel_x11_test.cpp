@@ -31,8 +31,8 @@ TEST(QuickPanelX11, PanelOpensUnderTheCursorOverTheGhostPicture)
     windows.CreateAll();
     fmMain->LogoShown = true;  // no splash here
     fmLogo->Premier = false;
-    fmGhost->Ghosts[2].Special = 2;
-    fmGhost->Ghosts[2].Regime = 2;
+    fmGhost->Roster.Ghosts[2].Special = 2;
+    fmGhost->Roster.Ghosts[2].Regime = 2;
     fmMain->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fmMain));
 

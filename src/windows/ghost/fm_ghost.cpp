@@ -231,12 +231,12 @@ void TfmGhost::ConnectHandlers()
 
 void TfmGhost::FormCreate()
 {
-    LoadRoster();
+    Roster.LoadRoster();
     EditGhost = TGhostRecord{};
     Edit_Ghost_Num->clear();
 }
 
-void TfmGhost::FormDestroy() { SaveRoster(); }
+void TfmGhost::FormDestroy() { Roster.SaveRoster(); }
 
 void TfmGhost::BindSharedPictures()
 {
@@ -285,7 +285,7 @@ void TfmGhost::FormShow()
 
     CurrentGhost = 1;
     Img_Ghost_Mini->SetImageIndex(1);
-    EditGhost = Ghosts[1];
+    EditGhost = Roster.Ghosts[1];
     ShowGhost();
     ShowGhostOn();
     if (Edit_Focus->isEnabled())
@@ -305,7 +305,7 @@ void TfmGhost::SelectGhost(int ghost)
     StoreGhost();
     CurrentGhost = ghost;
     Img_Ghost_Mini->SetImageIndex(ghost);
-    EditGhost = Ghosts[size_t(ghost)];
+    EditGhost = Roster.Ghosts[size_t(ghost)];
     ShowGhost();
     ShowGhostOn();
 }
@@ -401,7 +401,7 @@ void TfmGhost::Sb_Special_Dop_1_DownClick()
 void TfmGhost::StoreGhost()
 {
     if (CurrentGhost >= 1 && CurrentGhost <= kGhostCount)
-        Ghosts[size_t(CurrentGhost)] = EditGhost;
+        Roster.Ghosts[size_t(CurrentGhost)] = EditGhost;
 }
 
 void TfmGhost::ShowGhost()

@@ -1,7 +1,9 @@
 #pragma once
-// The ghost window: holds the roster for the whole run and is the ghost settings window,
-// the full editor of the eight ghosts. A strip of eight tabs selects a ghost; the window
-// edits a copy (EditGhost) and copies it back at the next tab change or close.
+// The ghost window: holds the roster and the last ghost turn's choice for the whole run,
+// and is the ghost settings window, the full editor of the eight ghosts. A strip of eight
+// tabs selects a ghost; the window edits a copy (EditGhost) and copies it back at the next
+// tab change or close.
+#include "attraction/active_ghost_state.h"
 #include "attraction/ghost_roster.h"
 #include "widgets/bitmap_list.h"
 #include "widgets/form.h"
@@ -17,7 +19,7 @@ class TClickLabel;
 class TGradientLabel;
 class TImageControl;
 
-class TfmGhost : public TForm, public GhostRoster {
+class TfmGhost : public TForm {
     Q_OBJECT
 public:
     TfmGhost();
@@ -55,6 +57,14 @@ public:
     void ShowSpecialDop();
     // A turn found an hour outside 0..23: both hour fields read "??".
     void ShowUnknownHours();
+
+    GhostRoster Roster;
+    ActiveGhostState Active;  // filled by each ghost turn
+
+    // The ghost shown: a copy of Roster.Ghosts[CurrentGhost] (CurrentGhost 1..8). Empty
+    // until the window is first shown.
+    TGhostRecord EditGhost{};
+    qint32 CurrentGhost = 0;
 
     bool ClosePressed = false;
 

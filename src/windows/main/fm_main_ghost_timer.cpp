@@ -18,6 +18,6 @@ void TfmMain::Timer_GhostTimer()
 {
     GhostSchedulerTick(GhostTick, GhostEventAt, [] {
         ProgramGhostTurnActions actions;
-        GhostTurn(*fmGhost, actions);
+        GhostTurn(fmGhost->Roster, fmGhost->Active, actions);
     });
 }

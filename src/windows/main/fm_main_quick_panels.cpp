@@ -23,13 +23,13 @@ QuickPanelLabels PanelView(TfmMain* window)
 void RefreshRow(TfmMain* window, int ghost, GhostSetting setting)
 {
     QuickPanelLabels view = PanelView(window);
-    QuickPanels(*fmGhost, fmHelp->Texts, view).Refresh(ghost, setting);
+    QuickPanels(fmGhost->Roster, fmHelp->Texts, view).Refresh(ghost, setting);
 }
 
 void StepRow(TfmMain* window, const QuickPanelHandler& handler)
 {
     QuickPanelLabels view = PanelView(window);
-    QuickPanels(*fmGhost, fmHelp->Texts, view).Step(handler.ghost, handler.setting, handler.direction);
+    QuickPanels(fmGhost->Roster, fmHelp->Texts, view).Step(handler.ghost, handler.setting, handler.direction);
 }
 
 }  // namespace

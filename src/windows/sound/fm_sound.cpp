@@ -96,7 +96,7 @@ TfmSound::TfmSound()
 
 void TfmSound::FormCreate()
 {
-    SetActiveGhost(fmGhost);
+    SetActiveGhost(&fmGhost->Active);
     LoadValueMax();
 }
 

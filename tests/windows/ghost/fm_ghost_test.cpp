@@ -67,6 +67,15 @@ TEST(GhostSettingsWindow, OpensModallyOnGhostOneAtTheMainWindow)
     EXPECT_FALSE(fmGhost->isVisible());
 }
 
+TEST(GhostSettingsWindow, AFailedRosterLoadLeavesTheEditedGhostEmpty)
+{
+    ChildWindows program([](TempHive& hive) {
+        hive.PutString(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"), QStringLiteral("1"));
+    });
+    EXPECT_EQ(program.errors.messages, QStringList{QStringLiteral("Invalid data type for 'Ghost_4_Nrav_2'")});
+    EXPECT_EQ(fmGhost->EditGhost, TGhostRecord{});
+}
+
 TEST(GhostSettingsWindow, TabsAndCloseCopyRecordsBothWays)
 {
     ChildWindows program([](TempHive& hive) {
@@ -82,10 +91,10 @@ TEST(GhostSettingsWindow, TabsAndCloseCopyRecordsBothWays)
     Click(fmGhost->Scroll_Regime_Up);
 
     Click(fmGhost->Btn_Yellow[5]);  // stores ghost 3, loads ghost 5
-    EXPECT_EQ(Str(fmGhost->Ghosts[3].Name), "Boris");
-    EXPECT_TRUE(fmGhost->Ghosts[3].ON);
-    EXPECT_EQ(fmGhost->Ghosts[3].Regime, 1);
-    EXPECT_EQ(fmGhost->EditGhost, fmGhost->Ghosts[5]);
+    EXPECT_EQ(Str(fmGhost->Roster.Ghosts[3].Name), "Boris");
+    EXPECT_TRUE(fmGhost->Roster.Ghosts[3].ON);
+    EXPECT_EQ(fmGhost->Roster.Ghosts[3].Regime, 1);
+    EXPECT_EQ(fmGhost->EditGhost, fmGhost->Roster.Ghosts[5]);
     EXPECT_EQ(Str(fmGhost->Edit_Ghost_Name->text()), "Marta");
     EXPECT_EQ(Str(fmGhost->Edit_Regime_Dop_1->text()), "20");
 
@@ -93,7 +102,7 @@ TEST(GhostSettingsWindow, TabsAndCloseCopyRecordsBothWays)
     Click(fmGhost->Scroll_Special_Up);
     Click(fmGhost->Sb_Close);
     EXPECT_FALSE(fmGhost->isVisible());
-    EXPECT_EQ(fmGhost->Ghosts[5].Special, 1);
+    EXPECT_EQ(fmGhost->Roster.Ghosts[5].Special, 1);
 
     // Reopening starts on ghost 1 again; ghost 3 keeps its change.
     fmGhost->Show();
@@ -195,8 +204,8 @@ TEST(GhostSettingsWindow, HourArrowsWrapAndStepTwiceOnADoubleClick)
     Click(w.Sb_Regime_Dop_1a_Up);
     EXPECT_EQ(Str(w.Edit_Regime_Dop_1a->text()), "10");
     w.close();
-    EXPECT_EQ(w.Ghosts[1].Regime_Dop_1, 21);
-    EXPECT_EQ(w.Ghosts[1].Regime_Dop_1a, 10);
+    EXPECT_EQ(w.Roster.Ghosts[1].Regime_Dop_1, 21);
+    EXPECT_EQ(w.Roster.Ghosts[1].Regime_Dop_1a, 10);
 }
 
 TEST(GhostSettingsWindow, SpecialtyAndSensorPickersWrapByTheSpecialtysRange)
@@ -257,8 +266,8 @@ TEST(GhostSettingsWindow, SpecialtyAndSensorPickersWrapByTheSpecialtysRange)
     Click(w.Btn_Yellow[4]);
     EXPECT_EQ(w.EditGhost.Special, 5);  // -2 becomes the top
     w.close();
-    EXPECT_EQ(w.Ghosts[3].Special_Dop_1, 0);
-    EXPECT_EQ(w.Ghosts[4].Special, 5);
+    EXPECT_EQ(w.Roster.Ghosts[3].Special_Dop_1, 0);
+    EXPECT_EQ(w.Roster.Ghosts[4].Special, 5);
 }
 
 TEST(GhostSettingsWindow, OnSwitchHidesTheGroupsAndKeepsTheirValues)
@@ -285,8 +294,8 @@ TEST(GhostSettingsWindow, OnSwitchHidesTheGroupsAndKeepsTheirValues)
     EXPECT_EQ(w.EditGhost.Regime, 3);
     EXPECT_TRUE(w.EditGhost.ON);
     w.close();
-    EXPECT_TRUE(w.Ghosts[1].ON);
-    EXPECT_EQ(w.Ghosts[1].Regime, 3);
+    EXPECT_TRUE(w.Roster.Ghosts[1].ON);
+    EXPECT_EQ(w.Roster.Ghosts[1].Regime, 3);
 }
 
 TEST(GhostSettingsWindow, TemperTogglesAndTextsFollowTheLanguage)
@@ -347,8 +356,8 @@ TEST(GhostSettingsWindow, NameEditsTheRecordAndTheTitleAndStopsAtSixteenCharacte
     QTest::keyClick(w.Edit_Ghost_Name, Qt::Key_Backspace);
     EXPECT_EQ(Str(w.EditGhost.Name), "A very long ghost nam");
     w.close();
-    EXPECT_EQ(Str(w.Ghosts[1].Name), "Boris the Fiftee");
-    EXPECT_EQ(Str(w.Ghosts[2].Name), "A very long ghost nam");
+    EXPECT_EQ(Str(w.Roster.Ghosts[1].Name), "Boris the Fiftee");
+    EXPECT_EQ(Str(w.Roster.Ghosts[2].Name), "A very long ghost nam");
 }
 
 TEST(GhostSettingsWindow, HoverLooksFromTheCursorWithStrictEdges)

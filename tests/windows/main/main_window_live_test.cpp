@@ -83,12 +83,12 @@ TEST_F(MainWindowLive, HoveringAGhostOpensItsPanelWhoseArrowsStepTheRoster)
     EXPECT_FALSE(fmMain->Panel_Ghost_1->isVisible());
 
     QTest::mouseClick(Label("Lbl_Ghost_2_Special_Up"), Qt::LeftButton);
-    EXPECT_EQ(fmGhost->Ghosts[2].Special, 1);
+    EXPECT_EQ(fmGhost->Roster.Ghosts[2].Special, 1);
     EXPECT_EQ(Label("Lbl_Ghost_2_Special_Nastr")->text(), "Doorman");
     EXPECT_EQ(fmMain->Img_Ghost_2->ImageIndex(), 11);
     QTest::mouseClick(Label("Lbl_Ghost_2_Regime_Down"), Qt::LeftButton);
-    EXPECT_EQ(fmGhost->Ghosts[2].Regime, 5);
-    EXPECT_TRUE(fmGhost->Ghosts[2].ON);
+    EXPECT_EQ(fmGhost->Roster.Ghosts[2].Regime, 5);
+    EXPECT_TRUE(fmGhost->Roster.Ghosts[2].ON);
     EXPECT_EQ(Label("Lbl_Ghost_2_Regime_Nastr")->toolTip(), U("Ghost’s working time:\n\rThe ghost appears randomly"));
 
     HoverAt({226 + 8 + 1, 153 + 28});  // the panel's first arrow, inside the picture's box
@@ -147,7 +147,7 @@ TEST_F(MainWindowLive, StartFaceFollowsLanguageHoverAndPress)
 
 TEST_F(MainWindowLive, EveryShowNormalisesTheRowsAndTheLanguageSwitchRefreshesTheFirstFour)
 {
-    auto& g = fmGhost->Ghosts;
+    auto& g = fmGhost->Roster.Ghosts;
     g[1].Regime = -7;
     g[1].ON = false;
     g[2].Special = 1000;

@@ -250,8 +250,8 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(fmGhost);
-    fmGhost->Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
+    fmSound->SetActiveGhost(&fmGhost->Active);
+    fmGhost->Roster.Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
 
     const double source = kAmplitude / std::sqrt(2.0);
     const auto expectLevels = [&](const Levels& heard, double left, double right) {
@@ -282,7 +282,7 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
         QSignalSpy effect(&fmSound->Timer_Effect, &QTimer::timeout);
         for (int tick = 1; tick <= 300; ++tick)
             fmMain->Timer_GhostTimer();
-        ASSERT_EQ(fmGhost->ActiveSoundEffect, c.effect);
+        ASSERT_EQ(fmGhost->Active.ActiveSoundEffect, c.effect);
         ASSERT_TRUE(effect.wait(2000));
         if (!named) {
             QString streams;

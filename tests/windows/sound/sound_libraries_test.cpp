@@ -328,17 +328,17 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(fmGhost);
+    fmSound->SetActiveGhost(&fmGhost->Active);
     fmSound->Value_Max = 100;
-    fmGhost->Ghosts[4] = {QStringLiteral("Ghost_4"), true, 1, 1, 1, 1, 2, 3, 0, 0, 0};  // plumber, nights
-    fmGhost->Ghosts[6] = {QStringLiteral("Ghost_6"), true, 1, 1, 1, 1, 1, 5, 0, 0, 0};
+    fmGhost->Roster.Ghosts[4] = {QStringLiteral("Ghost_4"), true, 1, 1, 1, 1, 2, 3, 0, 0, 0};  // plumber, nights
+    fmGhost->Roster.Ghosts[6] = {QStringLiteral("Ghost_6"), true, 1, 1, 1, 1, 1, 5, 0, 0, 0};
 
     for (int tick = 1; tick < 300; ++tick)
         fmMain->Timer_GhostTimer();
     EXPECT_TRUE(sound.played.empty());
     fmMain->Timer_GhostTimer();
     EXPECT_EQ(fmMain->GhostTick, 0);
-    EXPECT_EQ(fmGhost->ActiveGhost, 4);
+    EXPECT_EQ(fmGhost->Active.ActiveGhost, 4);
 
     TWaveList library;
     LoadWaveList(library, kShipped + "3m.gsn");
@@ -368,7 +368,7 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(fmGhost);
+    fmSound->SetActiveGhost(&fmGhost->Active);
     // The ghost settings window's hour fields, found by their names.
     QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
     QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));
@@ -382,11 +382,11 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     }
     from->setText(QStringLiteral("07"));
     to->setText(QStringLiteral("09"));
-    fmGhost->Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
+    fmGhost->Roster.Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
 
     for (int tick = 1; tick <= 300; ++tick)
         fmMain->Timer_GhostTimer();
-    EXPECT_EQ(fmGhost->ActiveGhost, 2);
+    EXPECT_EQ(fmGhost->Active.ActiveGhost, 2);
     EXPECT_EQ((std::pair{from->text(), to->text()}), (std::pair{QStringLiteral("??"), QStringLiteral("??")}));
     EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
     EXPECT_EQ(random.calls.back(), "R2");

@@ -53,7 +53,7 @@ protected:
 
     QTemporaryDir dir;
     SoundRecorder sound;
-    GhostRoster roster;
+    ActiveGhostState roster;
     SoundPlayer player;
 };
 }  // namespace
