@@ -148,7 +148,8 @@ void BM_GhostTurn(benchmark::State& state)
     roster.Ghosts[1].ON = true;
     roster.Ghosts[1].Regime = 1;
     roster.Ghosts[1].Special = largest.left(1).toInt();
-    SoundPlayer player;
+    SoundSettings settings;
+    SoundPlayer player{settings};
     ActiveGhostState active;
     player.SetActiveGhost(&active);
     struct Actions : GhostTurnActions {

@@ -10,7 +10,7 @@
 // column; the data is stored as an integer when it reads as one, as bytes when it is
 // 0x followed by hex digits, else as text. Lines of another shape are skipped.
 #include "attraction/ghost_roster.h"
-#include "attraction/sound_player.h"
+#include "attraction/sound_settings.h"
 #include "netserver/user_register.h"
 #include "platform/error_box.h"
 #include "platform/guard.h"
@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LoadWebSettings();
     UserRegister users;
     Guarded([&] { users.LoadUsers(); });
-    SoundPlayer player;
-    Guarded([&] { player.LoadValueMax(); });
+    SoundSettings sound;
+    Guarded([&] { sound.LoadValueMax(); });
     AttractionSettings attraction;
     Guarded([&] { attraction.LoadSettings(); });
     return 0;

@@ -5,78 +5,36 @@
 #include <cmath>
 #include <thread>
 
+#include "attraction/sound_library_paths.h"
 #include "platform/guard.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
-#include "platform/registry_keys.h"
+#include "platform/registry_hive.h"
 #include "platform/sound_service.h"
 
 namespace {
-const QString kValueMax = QStringLiteral("Value_Max");
-
 // The stream's level is 0..65535; a larger value (Value_Max below 50) is held at the
 // top instead of wrapping round to a quieter one.
 quint16 Level(qint64 value) { return quint16(std::clamp<qint64>(value, 0, 65535)); }
+
+// Where the reports go while nobody shows them.
+class NoReport : public SoundPlayerReport {
+public:
+    void LibraryPathChosen(const QString&) override {}
+    void GhostSoundChosen(const ActiveGhostState&) override {}
+    void GhostLibraryLoaded(LibraryLoad, qint32) override {}
+    void LevelsSet(quint16, quint16) override {}
+};
+NoReport noReport;
 }  // namespace
 
-SoundPlayer::SoundPlayer()
+SoundPlayer::SoundPlayer(SoundSettings& settings) : settings_(settings), report_(&noReport)
 {
     Timer_Effect.setInterval(100);
     QObject::connect(&Timer_Effect, &QTimer::timeout, [this] { GuardedCallback([this] { Timer_EffectTimer(); }); });
-    for (int i = 0; i < kSoundLabelCount; ++i)
-        labels_[size_t(i)] = DesignCaption(SoundLabel(i));
-}
-
-SoundPlayer::~SoundPlayer() = default;
-
-QString SoundPlayer::DesignCaption(SoundLabel label)
-{
-    switch (label) {
-    case SoundLabel::Lbl1: return QStringLiteral("Имя библы:");
-    case SoundLabel::Lbl2: return QStringLiteral("Звуков");
-    case SoundLabel::Lbl3: return QStringLiteral("Тип звука");
-    case SoundLabel::Lbl4: return QStringLiteral("Номер звука");
-    case SoundLabel::Lbl5: return QStringLiteral("Специальность");
-    case SoundLabel::Lbl6: return QStringLiteral("Эффект");
-    case SoundLabel::Lbl9: return QStringLiteral("Ошибка");
-    case SoundLabel::Label1: return QStringLiteral("Label1");
-    case SoundLabel::Label2: return QStringLiteral("Label2");
-    }
-    return {};
 }
 
 void SoundPlayer::SetActiveGhost(ActiveGhostState* active) { active_ = active ? active : &ownActive_; }
 
-void SoundPlayer::SetLabel(SoundLabel label, const QString& text)
-{
-    labels_[size_t(label)] = text;
-    LabelChanged(label, text);
-}
-
-void SoundPlayer::LoadValueMax()
-{
-    const RegistryLoad load([this] { SaveValueMax(); });
-    Registry reg;
-    reg.OpenKey(ProgramKey, true);
-    Value_Max = reg.ValueExists(kValueMax) ? reg.ReadInteger(kValueMax) : 100;
-    reg.CloseKey();
-}
-
-void SoundPlayer::SaveValueMax() const
-{
-    Registry reg;
-    reg.OpenKey(ProgramKey, true);
-    reg.WriteInteger(kValueMax, Value_Max);
-    reg.CloseKey();
-}
-
-QString SoundPlayer::GhostLibraryPath(qint32 special, qint32 soundKind)
-{
-    return ProgramFolder() + QStringLiteral("Res/Snd/") + QString::number(special) +
-           (soundKind == 0 ? QStringLiteral("b") : QStringLiteral("m")) + QStringLiteral(".gsn");
-}
-
-QString SoundPlayer::SystemLibraryPath() { return ProgramFolder() + QStringLiteral("Res/Snd/0s.gsn"); }
+void SoundPlayer::SetReport(SoundPlayerReport* report) { report_ = report ? report : &noReport; }
 
 void SoundPlayer::LoadGhostLibrary()
 {
@@ -86,30 +44,20 @@ void SoundPlayer::LoadGhostLibrary()
     if (ghost.ActiveSoundNumber < 0 || ghost.ActiveSoundNumber > 9)
         ghost.ActiveSoundNumber = 0;
 
-    SetLabel(SoundLabel::Lbl5, QStringLiteral("Специальность: ") + QString::number(ghost.ActiveSpecial));
-    SetLabel(SoundLabel::Lbl4, QStringLiteral("Номер звука: ") + QString::number(ghost.ActiveSoundNumber));
-    switch (ghost.ActiveSoundEffect) {
-    case 0: SetLabel(SoundLabel::Lbl6, QStringLiteral("Эффект: 0: L:50   R:50")); break;
-    case 1: SetLabel(SoundLabel::Lbl6, QStringLiteral("Эффект: 1: L:50   R:0")); break;
-    case 2: SetLabel(SoundLabel::Lbl6, QStringLiteral("Эффект: 2: L:0    R:50")); break;
-    default: break;
-    }
-    SetLabel(SoundLabel::Lbl3, ghost.ActiveSoundKind == 0 ? QStringLiteral("Тип звука: Длинный")
-                                                          : QStringLiteral("Тип звука: Короткий"));
+    report_->GhostSoundChosen(ghost);
 
     const QString path = GhostLibraryPath(ghost.ActiveSpecial, ghost.ActiveSoundKind);
-    SetLabel(SoundLabel::Lbl1, path);
+    report_->LibraryPathChosen(path);
+    LibraryLoad result = LibraryLoad::Missing;
     if (QFileInfo(path).isFile()) {
         try {
             LoadWaveList(WaveList_Ghost, path);
-            SetLabel(SoundLabel::Lbl9, QStringLiteral("Библа: ОК"));
+            result = LibraryLoad::Ok;
         } catch (const AppError&) {
-            SetLabel(SoundLabel::Lbl9, QStringLiteral("Ошибка: Библа кривая"));
+            result = LibraryLoad::Damaged;
         }
-    } else {
-        SetLabel(SoundLabel::Lbl9, QStringLiteral("Ошибка: Библы нет"));
     }
-    SetLabel(SoundLabel::Lbl2, QStringLiteral("Звуков в Библе: ") + QString::number(WaveList_Ghost.Count()));
+    report_->GhostLibraryLoaded(result, WaveList_Ghost.Count());
 }
 
 void SoundPlayer::PlayGhostSound()
@@ -137,7 +85,7 @@ void SoundPlayer::Timer_EffectTimer()
 void SoundPlayer::LoadSystemLibrary()
 {
     const QString path = SystemLibraryPath();
-    SetLabel(SoundLabel::Lbl1, path);
+    report_->LibraryPathChosen(path);
     if (!QFileInfo(path).isFile())
         return;
     try {
@@ -174,17 +122,17 @@ void SoundPlayer::PlaySystemSound(qint32 Index)
 
 void SoundPlayer::NewVol(qint32 Channel)
 {
+    qint32& Value_Max = settings_.Value_Max;
     if (Value_Max < 1 || Value_Max > 100) {
         Value_Max = std::clamp(Value_Max, 1, 100);
         // The program's own correction is no change of the user's: a stored value that
         // could not be read stays as it is.
-        RegistryHive::Instance().RecordUnchanged([this] { SaveValueMax(); });
+        RegistryHive::Instance().RecordUnchanged([this] { settings_.SaveValueMax(); });
     }
     // Extended precision and rounding half to even, as the levels were always computed.
     const long double factor = 100.0L / Value_Max * 655.35L;
     const auto left = qint64(std::nearbyintl(factor * LeftLevel));
     const auto right = qint64(std::nearbyintl(factor * RightLevel));
     Sound().SetVolume(Level(left), Level(right));
-    SetLabel(SoundLabel::Label1, QStringLiteral("L: %1 (max: 65535)").arg(quint16(left & 0xFFFF)));
-    SetLabel(SoundLabel::Label2, QStringLiteral("R: %1 (max: 65535)").arg(quint16(right & 0xFFFF)));
+    report_->LevelsSet(quint16(left & 0xFFFF), quint16(right & 0xFFFF));
 }

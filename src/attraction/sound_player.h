@@ -1,22 +1,32 @@
 #pragma once
 // The sound player: loads a sound library into its one wave list, plays a wave of it,
-// and sets the left/right level of the program's sound stream. The sound window holds it and
-// shows the texts it writes in its labels.
+// and sets the left/right level of the program's sound stream. The sound window holds it
+// and shows what it reports.
 #include <QString>
 #include <QTimer>
-#include <array>
 
 #include "attraction/active_ghost_state.h"
+#include "attraction/sound_settings.h"
 #include "attraction/wave_list.h"
 
-// The sound window's labels the player writes.
-enum class SoundLabel { Lbl1, Lbl2, Lbl3, Lbl4, Lbl5, Lbl6, Lbl9, Label1, Label2 };
-inline constexpr int kSoundLabelCount = 9;
+enum class LibraryLoad { Ok, Damaged, Missing };
+
+// What the player did, as it does it; the sound window shows each in its labels.
+class SoundPlayerReport {
+public:
+    virtual ~SoundPlayerReport() = default;
+    virtual void LibraryPathChosen(const QString& path) = 0;
+    // The drawn sound about to load, its specialty and wave number already in range.
+    virtual void GhostSoundChosen(const ActiveGhostState& ghost) = 0;
+    virtual void GhostLibraryLoaded(LibraryLoad result, qint32 waveCount) = 0;
+    // The levels as computed, cut to their low 16 bits (the stream gets them held at 65535).
+    virtual void LevelsSet(quint16 left, quint16 right) = 0;
+};
 
 class SoundPlayer {
 public:
-    SoundPlayer();
-    virtual ~SoundPlayer();
+    // The player brings settings.Value_Max into 1..100 at a volume change.
+    explicit SoundPlayer(SoundSettings& settings);
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
@@ -24,14 +34,10 @@ public:
     QTimer Timer_Effect;  // 100 ms; applies a ghost sound's stereo position once
     qint32 LeftLevel = 0;
     qint32 RightLevel = 0;
-    qint32 Value_Max = 0;
 
     // The active-ghost fields the player reads and brings into range.
     void SetActiveGhost(ActiveGhostState* active);
-
-    // Value_Max under ProgramKey: read (100 when missing; a wrong type throws) and written.
-    void LoadValueMax();
-    void SaveValueMax() const;
+    void SetReport(SoundPlayerReport* report);
 
     void LoadGhostLibrary();
     void PlayGhostSound();
@@ -42,21 +48,9 @@ public:
     void NewVol(qint32 Channel);
     void Timer_EffectTimer();
 
-    const QString& LabelText(SoundLabel label) const { return labels_[size_t(label)]; }
-    static QString DesignCaption(SoundLabel label);
-
-    // The path of a ghost library and of the system library.
-    static QString GhostLibraryPath(qint32 special, qint32 soundKind);
-    static QString SystemLibraryPath();
-
-protected:
-    // Runs after a label's text changed, for the window to show it.
-    virtual void LabelChanged(SoundLabel label, const QString& text) {}
-
 private:
-    void SetLabel(SoundLabel label, const QString& text);
-
+    SoundSettings& settings_;
     ActiveGhostState ownActive_;
     ActiveGhostState* active_ = &ownActive_;
-    std::array<QString, kSoundLabelCount> labels_;
+    SoundPlayerReport* report_;
 };

@@ -62,8 +62,8 @@ TEST(ChildWindowScreenshots, GhostSettingsProgramSettingsAndSoundService)
     fmSound->Show();
     fmSound->RadioButtonClick(80);
     fmSound->Button1Click();
-    fmSound->LeftLevel = 50;
-    fmSound->NewVol(0);
+    fmSound->Player.LeftLevel = 50;
+    fmSound->Player.NewVol(0);
     SaveScreenshot(fmSound, "sound_service.png");
     fmSound->close();
 }

@@ -62,9 +62,9 @@ QFont Verdana(int pixelSize, bool bold = false)
 // The sound window's player.
 class PlayerSystemSounds : public SystemSounds {
 public:
-    void LoadSystemLibrary() override { fmSound->LoadSystemLibrary(); }
-    void PlaySystemSound(qint32 index) override { fmSound->PlaySystemSound(index); }
-    int SystemWaveCount() const override { return fmSound->WaveList_Ghost.Count(); }
+    void LoadSystemLibrary() override { fmSound->Player.LoadSystemLibrary(); }
+    void PlaySystemSound(qint32 index) override { fmSound->Player.PlaySystemSound(index); }
+    int SystemWaveCount() const override { return fmSound->Player.WaveList_Ghost.Count(); }
 };
 
 void SetTextColour(QWidget* label, quint32 bgr)

@@ -8,8 +8,8 @@
 namespace {
 class ProgramGhostTurnActions : public GhostTurnActions {
 public:
-    void LoadGhostLibrary() override { fmSound->LoadGhostLibrary(); }
-    void PlayGhostSound() override { fmSound->PlayGhostSound(); }
+    void LoadGhostLibrary() override { fmSound->Player.LoadGhostLibrary(); }
+    void PlayGhostSound() override { fmSound->Player.PlayGhostSound(); }
     void ShowUnknownHours() override { fmGhost->ShowUnknownHours(); }
 };
 }  // namespace

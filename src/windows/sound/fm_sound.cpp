@@ -14,9 +14,9 @@
 TfmSound* fmSound = nullptr;
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name, SoundLabel label, int x, int y)
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y)
 {
-    auto* widget = new QLabel(SoundPlayer::DesignCaption(label), parent);
+    auto* widget = new QLabel(caption, parent);
     widget->setObjectName(QString::fromLatin1(name));
     widget->move(x, y);
     widget->adjustSize();
@@ -49,6 +49,12 @@ QSlider* MakeTrackBar(QWidget* parent, const char* name, int left)
     bar->setInvertedAppearance(true);  // position 0 at the top
     return bar;
 }
+
+void ShowText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
 }  // namespace
 
 TfmSound::TfmSound()
@@ -61,13 +67,13 @@ TfmSound::TfmSound()
     setFont(font);
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("Грузим библу"), QRect(24, 40, 100, 25));
-    Lbl1 = MakeLabel(this, "Lbl1", SoundLabel::Lbl1, 24, 72);
-    Lbl2 = MakeLabel(this, "Lbl2", SoundLabel::Lbl2, 24, 88);
-    Lbl3 = MakeLabel(this, "Lbl3", SoundLabel::Lbl3, 24, 104);
-    Lbl4 = MakeLabel(this, "Lbl4", SoundLabel::Lbl4, 24, 120);
-    Lbl5 = MakeLabel(this, "Lbl5", SoundLabel::Lbl5, 24, 136);
-    Lbl6 = MakeLabel(this, "Lbl6", SoundLabel::Lbl6, 24, 152);
-    Lbl9 = MakeLabel(this, "Lbl9", SoundLabel::Lbl9, 24, 168);
+    Lbl1 = MakeLabel(this, "Lbl1", QStringLiteral("Имя библы:"), 24, 72);
+    Lbl2 = MakeLabel(this, "Lbl2", QStringLiteral("Звуков"), 24, 88);
+    Lbl3 = MakeLabel(this, "Lbl3", QStringLiteral("Тип звука"), 24, 104);
+    Lbl4 = MakeLabel(this, "Lbl4", QStringLiteral("Номер звука"), 24, 120);
+    Lbl5 = MakeLabel(this, "Lbl5", QStringLiteral("Специальность"), 24, 136);
+    Lbl6 = MakeLabel(this, "Lbl6", QStringLiteral("Эффект"), 24, 152);
+    Lbl9 = MakeLabel(this, "Lbl9", QStringLiteral("Ошибка"), 24, 168);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Макс. громкость "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -77,11 +83,12 @@ TfmSound::TfmSound()
     RadioButton3 = MakeRadio(GroupBox1, "RadioButton3", "60", 72);
     RadioButton4 = MakeRadio(GroupBox1, "RadioButton4", "40", 96);
 
-    Label1 = MakeLabel(this, "Label1", SoundLabel::Label1, 144, 216);
-    Label2 = MakeLabel(this, "Label2", SoundLabel::Label2, 144, 232);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Label1"), 144, 216);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Label2"), 144, 232);
     Button2 = MakeButton(this, "Button2", QStringLiteral("тест плей"), QRect(312, 272, 75, 25));
     Left_Scroll = MakeTrackBar(this, "Left_Scroll", 482);
     Right_Scroll = MakeTrackBar(this, "Right_Scroll", 532);
+    Player.SetReport(this);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     const std::pair<QRadioButton*, qint32> limits[] = {
@@ -96,34 +103,35 @@ TfmSound::TfmSound()
 
 void TfmSound::FormCreate()
 {
-    SetActiveGhost(&fmGhost->Active);
-    LoadValueMax();
+    // Without a ghost window the player reads fields of its own.
+    Player.SetActiveGhost(fmGhost ? &fmGhost->Active : nullptr);
+    Settings.LoadValueMax();
 }
 
-void TfmSound::FormDestroy() { SaveValueMax(); }
+void TfmSound::FormDestroy() { Settings.SaveValueMax(); }
 
 void TfmSound::FormShow()
 {
     move(0, 0);
     fmMain->SubFormOpen = true;
-    Timer_Effect.stop();
+    Player.Timer_Effect.stop();
     ShowValueMax();
 }
 
 void TfmSound::FormClose() { fmMain->SubFormOpen = false; }
 
-void TfmSound::Button1Click() { LoadGhostLibrary(); }
+void TfmSound::Button1Click() { Player.LoadGhostLibrary(); }
 
 void TfmSound::RadioButtonClick(qint32 valueMax)
 {
-    Value_Max = valueMax;
+    Settings.Value_Max = valueMax;
     ShowValueMax();
 }
 
 void TfmSound::ShowValueMax()
 {
     // Checking one of the group unchecks the other three.
-    switch (Value_Max) {
+    switch (Settings.Value_Max) {
     case 100: RadioButton1->setChecked(true); break;
     case 80: RadioButton2->setChecked(true); break;
     case 60: RadioButton3->setChecked(true); break;
@@ -132,25 +140,34 @@ void TfmSound::ShowValueMax()
     }
 }
 
-QLabel* TfmSound::LabelFor(SoundLabel label) const
+void TfmSound::LibraryPathChosen(const QString& path) { ShowText(Lbl1, path); }
+
+void TfmSound::GhostSoundChosen(const ActiveGhostState& ghost)
 {
-    switch (label) {
-    case SoundLabel::Lbl1: return Lbl1;
-    case SoundLabel::Lbl2: return Lbl2;
-    case SoundLabel::Lbl3: return Lbl3;
-    case SoundLabel::Lbl4: return Lbl4;
-    case SoundLabel::Lbl5: return Lbl5;
-    case SoundLabel::Lbl6: return Lbl6;
-    case SoundLabel::Lbl9: return Lbl9;
-    case SoundLabel::Label1: return Label1;
-    case SoundLabel::Label2: return Label2;
+    ShowText(Lbl5, QStringLiteral("Специальность: ") + QString::number(ghost.ActiveSpecial));
+    ShowText(Lbl4, QStringLiteral("Номер звука: ") + QString::number(ghost.ActiveSoundNumber));
+    switch (ghost.ActiveSoundEffect) {
+    case 0: ShowText(Lbl6, QStringLiteral("Эффект: 0: L:50   R:50")); break;
+    case 1: ShowText(Lbl6, QStringLiteral("Эффект: 1: L:50   R:0")); break;
+    case 2: ShowText(Lbl6, QStringLiteral("Эффект: 2: L:0    R:50")); break;
+    default: break;
     }
-    return nullptr;
+    ShowText(Lbl3, ghost.ActiveSoundKind == 0 ? QStringLiteral("Тип звука: Длинный")
+                                              : QStringLiteral("Тип звука: Короткий"));
 }
 
-void TfmSound::LabelChanged(SoundLabel label, const QString& text)
+void TfmSound::GhostLibraryLoaded(LibraryLoad result, qint32 waveCount)
 {
-    QLabel* widget = LabelFor(label);
-    widget->setText(text);
-    widget->adjustSize();
+    switch (result) {
+    case LibraryLoad::Ok: ShowText(Lbl9, QStringLiteral("Библа: ОК")); break;
+    case LibraryLoad::Damaged: ShowText(Lbl9, QStringLiteral("Ошибка: Библа кривая")); break;
+    case LibraryLoad::Missing: ShowText(Lbl9, QStringLiteral("Ошибка: Библы нет")); break;
+    }
+    ShowText(Lbl2, QStringLiteral("Звуков в Библе: ") + QString::number(waveCount));
+}
+
+void TfmSound::LevelsSet(quint16 left, quint16 right)
+{
+    ShowText(Label1, QStringLiteral("L: %1 (max: 65535)").arg(left));
+    ShowText(Label2, QStringLiteral("R: %1 (max: 65535)").arg(right));
 }

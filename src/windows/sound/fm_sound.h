@@ -1,7 +1,7 @@
 #pragma once
-// The sound service window: holds the sound player for the whole run and shows in its
-// labels what the player did last; a service person loads the active ghost's library
-// by hand and chooses the volume limit here.
+// The sound service window: holds the sound player and its volume limit for the whole run
+// and shows in its labels what the player reports; a service person loads the active
+// ghost's library by hand and chooses the volume limit here.
 #include "attraction/sound_player.h"
 #include "widgets/form.h"
 
@@ -11,13 +11,16 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class TfmSound : public TForm, public SoundPlayer {
+class TfmSound : public TForm, public SoundPlayerReport {
     Q_OBJECT
 public:
     TfmSound();
 
     void FormCreate() override;
     void FormDestroy() override;
+
+    SoundSettings Settings;
+    SoundPlayer Player{Settings};
 
     void Button1Click();
     // RadioButton1Click .. RadioButton4Click: the limit 100, 80, 60 or 40.
@@ -44,12 +47,15 @@ public:
     QSlider* Left_Scroll = nullptr;  // nothing reads, moves or handles the two track bars
     QSlider* Right_Scroll = nullptr;
 
-    QLabel* LabelFor(SoundLabel label) const;
+    // What the player reports, shown in the labels.
+    void LibraryPathChosen(const QString& path) override;
+    void GhostSoundChosen(const ActiveGhostState& ghost) override;
+    void GhostLibraryLoaded(LibraryLoad result, qint32 waveCount) override;
+    void LevelsSet(quint16 left, quint16 right) override;
 
 protected:
     void FormShow() override;
     void FormClose() override;
-    void LabelChanged(SoundLabel label, const QString& text) override;
 };
 
 extern TfmSound* fmSound;

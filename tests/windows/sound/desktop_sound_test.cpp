@@ -250,7 +250,7 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(&fmGhost->Active);
+    fmSound->Player.SetActiveGhost(&fmGhost->Active);
     fmGhost->Roster.Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
 
     const double source = kAmplitude / std::sqrt(2.0);
@@ -276,10 +276,10 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         capture.Take();
-        fmSound->Value_Max = c.valueMax;
+        fmSound->Settings.Value_Max = c.valueMax;
         // Wait 300 ticks; then ghost 1, short sound, wave 6, the case's position.
         ScriptedRandom random({0, 0, 1, 6, c.effect});
-        QSignalSpy effect(&fmSound->Timer_Effect, &QTimer::timeout);
+        QSignalSpy effect(&fmSound->Player.Timer_Effect, &QTimer::timeout);
         for (int tick = 1; tick <= 300; ++tick)
             fmMain->Timer_GhostTimer();
         ASSERT_EQ(fmGhost->Active.ActiveSoundEffect, c.effect);
@@ -301,9 +301,9 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
 
     // The test sound pans from left to right and ends on the right at half.
     capture.Take();
-    fmSound->Value_Max = 100;
-    fmSound->LoadSystemLibrary();
-    fmSound->PlaySystemSound(0);
+    fmSound->Settings.Value_Max = 100;
+    fmSound->Player.LoadSystemLibrary();
+    fmSound->Player.PlaySystemSound(0);
     ASSERT_TRUE(service->WaitUntilIdle(10000));
     QTest::qWait(300);
     expectLevels(SettledLevels(capture.Take()), 0.0, 0.5);

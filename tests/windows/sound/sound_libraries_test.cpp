@@ -328,8 +328,8 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(&fmGhost->Active);
-    fmSound->Value_Max = 100;
+    fmSound->Player.SetActiveGhost(&fmGhost->Active);
+    fmSound->Settings.Value_Max = 100;
     fmGhost->Roster.Ghosts[4] = {QStringLiteral("Ghost_4"), true, 1, 1, 1, 1, 2, 3, 0, 0, 0};  // plumber, nights
     fmGhost->Roster.Ghosts[6] = {QStringLiteral("Ghost_6"), true, 1, 1, 1, 1, 1, 5, 0, 0, 0};
 
@@ -346,7 +346,7 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     EXPECT_EQ(sound.played[0], library.Items(6).Wave);
     EXPECT_EQ(fmSound->Lbl1->text(), kShipped + "3m.gsn");
 
-    QSignalSpy ticks(&fmSound->Timer_Effect, &QTimer::timeout);
+    QSignalSpy ticks(&fmSound->Player.Timer_Effect, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(5000));
     EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(0), quint16(32767)));
 
@@ -368,7 +368,7 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     fmGhost = new TfmGhost;
     fmSound = new TfmSound;
     fmMain = new TfmMain;
-    fmSound->SetActiveGhost(&fmGhost->Active);
+    fmSound->Player.SetActiveGhost(&fmGhost->Active);
     // The ghost settings window's hour fields, found by their names.
     QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
     QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));

@@ -1,14 +1,10 @@
-#include "windows/sound/fm_sound.h"
 #include "attraction/sound_player.h"
 #include "attraction/wave_list_writer.h"
 #include "platform/program_folder.h"
-#include "platform/registry_keys.h"
 #include "support/sound_fakes.h"
-#include "support/temp_hive.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +28,25 @@ QByteArray Library(const QString& name, int waves)
     return WaveListFile(items);
 }
 
+// The last of each report, as the sound window's labels keep them.
+class LastReports : public SoundPlayerReport {
+public:
+    void LibraryPathChosen(const QString& chosen) override { path = chosen; }
+    void GhostSoundChosen(const ActiveGhostState& chosen) override { ghost = chosen; }
+    void GhostLibraryLoaded(LibraryLoad result, qint32 count) override
+    {
+        load = result;
+        waveCount = count;
+    }
+    void LevelsSet(quint16 left, quint16 right) override { levels = {left, right}; }
+
+    QString path;
+    ActiveGhostState ghost;
+    std::optional<LibraryLoad> load;
+    qint32 waveCount = -1;
+    std::pair<quint16, quint16> levels{};
+};
+
 class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +54,8 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("Res/Snd"));
         OverrideProgramFolder(dir.path());
         player.SetActiveGhost(&roster);
-        player.Value_Max = 100;
+        player.SetReport(&report);
+        settings.Value_Max = 100;
     }
     void TearDown() override { OverrideProgramFolder(QString()); }
 
@@ -49,16 +65,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QString Label(SoundLabel label) const { return player.LabelText(label); }
-
     QTemporaryDir dir;
     SoundRecorder sound;
     ActiveGhostState roster;
-    SoundPlayer player;
+    SoundSettings settings;
+    SoundPlayer player{settings};
+    LastReports report;
 };
 }  // namespace
 
-TEST_F(SoundPlayerTest, GhostLibraryOutOfRangeFieldsAreRepairedAndLabelled)
+TEST_F(SoundPlayerTest, GhostLibraryOutOfRangeFieldsAreRepairedAndReported)
 {
     Put(QStringLiteral("0m.gsn"), Library(QStringLiteral("0m"), 10));
     roster.ActiveSpecial = 7;
@@ -68,13 +84,13 @@ TEST_F(SoundPlayerTest, GhostLibraryOutOfRangeFieldsAreRepairedAndLabelled)
     player.LoadGhostLibrary();
     EXPECT_EQ(roster.ActiveSpecial, 0);
     EXPECT_EQ(roster.ActiveSoundNumber, 0);
-    EXPECT_EQ(Label(SoundLabel::Lbl1), dir.filePath(QStringLiteral("Res/Snd/0m.gsn")));
-    EXPECT_EQ(Label(SoundLabel::Lbl2), QStringLiteral("Звуков в Библе: 10"));
-    EXPECT_EQ(Label(SoundLabel::Lbl3), QStringLiteral("Тип звука: Короткий"));
-    EXPECT_EQ(Label(SoundLabel::Lbl4), QStringLiteral("Номер звука: 0"));
-    EXPECT_EQ(Label(SoundLabel::Lbl5), QStringLiteral("Специальность: 0"));
-    EXPECT_EQ(Label(SoundLabel::Lbl6), QStringLiteral("Эффект: 2: L:0    R:50"));
-    EXPECT_EQ(Label(SoundLabel::Lbl9), QStringLiteral("Библа: ОК"));
+    EXPECT_EQ(report.path, dir.filePath(QStringLiteral("Res/Snd/0m.gsn")));
+    EXPECT_EQ(report.waveCount, 10);
+    EXPECT_EQ((std::array{report.ghost.ActiveSoundKind, report.ghost.ActiveSoundNumber, report.ghost.ActiveSpecial,
+                          report.ghost.ActiveSoundEffect}),
+              (std::array{1, 0, 0, 2}))
+        << "reported after the repair";
+    EXPECT_EQ(report.load, LibraryLoad::Ok);
 
     player.PlayGhostSound();
     ASSERT_EQ(sound.played.size(), 1u);
@@ -87,21 +103,16 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
     struct Case {
         const char* name;
         QByteArray file;  // empty: no file
-        QString status;
-        QString count;
+        LibraryLoad status;
+        qint32 count;
         QByteArray played;  // empty: nothing plays
     };
     const Case cases[] = {
-        {"ten waves", Library(QStringLiteral("3b"), 10), QStringLiteral("Библа: ОК"),
-         QStringLiteral("Звуков в Библе: 10"), Wave(QStringLiteral("3b#4"))},
-        {"nine waves", Library(QStringLiteral("3b"), 9), QStringLiteral("Библа: ОК"),
-         QStringLiteral("Звуков в Библе: 9"), {}},
-        {"eleven waves", Library(QStringLiteral("3b"), 11), QStringLiteral("Библа: ОК"),
-         QStringLiteral("Звуков в Библе: 11"), {}},
-        {"missing: the system library stays", {}, QStringLiteral("Ошибка: Библы нет"),
-         QStringLiteral("Звуков в Библе: 4"), {}},
-        {"damaged after two items", Library(QStringLiteral("3b"), 10).left(200), QStringLiteral("Ошибка: Библа кривая"),
-         QStringLiteral("Звуков в Библе: 3"), {}},
+        {"ten waves", Library(QStringLiteral("3b"), 10), LibraryLoad::Ok, 10, Wave(QStringLiteral("3b#4"))},
+        {"nine waves", Library(QStringLiteral("3b"), 9), LibraryLoad::Ok, 9, {}},
+        {"eleven waves", Library(QStringLiteral("3b"), 11), LibraryLoad::Ok, 11, {}},
+        {"missing: the system library stays", {}, LibraryLoad::Missing, 4, {}},
+        {"damaged after two items", Library(QStringLiteral("3b"), 10).left(200), LibraryLoad::Damaged, 3, {}},
     };
     Put(QStringLiteral("0s.gsn"), Library(QStringLiteral("0s"), 4));
     roster.ActiveSpecial = 3;
@@ -118,8 +129,8 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
 
         player.LoadGhostLibrary();
         player.PlayGhostSound();
-        EXPECT_EQ(Label(SoundLabel::Lbl9), c.status);
-        EXPECT_EQ(Label(SoundLabel::Lbl2), c.count);
+        EXPECT_EQ(report.load, c.status);
+        EXPECT_EQ(report.waveCount, c.count);
         EXPECT_EQ(sound.played, c.played.isEmpty() ? std::vector<QByteArray>{} : std::vector{c.played});
 
         QSignalSpy ticks(&player.Timer_Effect, &QTimer::timeout);
@@ -127,28 +138,25 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
         EXPECT_FALSE(player.Timer_Effect.isActive()) << "one tick only";
         ASSERT_EQ(sound.volumes.size(), 2u);
         EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(32767), quint16(0)));
-        EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: 32767 (max: 65535)"));
-        EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
+        EXPECT_EQ(report.levels, std::make_pair(quint16(32767), quint16(0)));
     }
 }
 
-TEST_F(SoundPlayerTest, EffectLabelAndLevelsForEachStereoPosition)
+TEST_F(SoundPlayerTest, EffectReportAndLevelsForEachStereoPosition)
 {
     struct Case {
         int effect;
-        QString label;
         std::pair<quint16, quint16> levels;
     };
-    const Case cases[] = {{0, QStringLiteral("Эффект: 0: L:50   R:50"), {32767, 32767}},
-                          {1, QStringLiteral("Эффект: 1: L:50   R:0"), {32767, 0}},
-                          {2, QStringLiteral("Эффект: 2: L:0    R:50"), {0, 32767}}};
+    const Case cases[] = {{0, {32767, 32767}}, {1, {32767, 0}}, {2, {0, 32767}}};
     for (const Case& c : cases) {
         roster.ActiveSoundEffect = c.effect;
         player.LoadGhostLibrary();
-        EXPECT_EQ(Label(SoundLabel::Lbl6), c.label);
-        EXPECT_EQ(Label(SoundLabel::Lbl3), QStringLiteral("Тип звука: Длинный"));
+        EXPECT_EQ(report.ghost.ActiveSoundEffect, c.effect);
+        EXPECT_EQ(report.ghost.ActiveSoundKind, 0);
         player.Timer_EffectTimer();
         EXPECT_EQ(sound.volumes.back(), c.levels) << c.effect;
+        EXPECT_EQ(report.levels, c.levels) << c.effect;
     }
 }
 
@@ -168,14 +176,13 @@ TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.valueMax << " at level " << c.level);
-        player.Value_Max = c.valueMax;
+        settings.Value_Max = c.valueMax;
         player.LeftLevel = c.level;
         player.RightLevel = 0;
         player.NewVol(0);
-        EXPECT_EQ(player.Value_Max, c.valueMaxAfter);
+        EXPECT_EQ(settings.Value_Max, c.valueMaxAfter);
         EXPECT_EQ(sound.volumes.back(), std::make_pair(c.stream, quint16(0)));
-        EXPECT_EQ(Label(SoundLabel::Label1), QStringLiteral("L: %1 (max: 65535)").arg(c.label));
-        EXPECT_EQ(Label(SoundLabel::Label2), QStringLiteral("R: 0 (max: 65535)"));
+        EXPECT_EQ(report.levels, std::make_pair(c.label, quint16(0)));
     }
 }
 
@@ -185,7 +192,7 @@ TEST_F(SoundPlayerTest, SystemSoundPansFromLeftToRightIn151Updates)
     items[0].Wave = Wave(QStringLiteral("zero"));
     Put(QStringLiteral("0s.gsn"), WaveListFile(items));  // waves 1..3 empty
     player.LoadSystemLibrary();
-    EXPECT_EQ(Label(SoundLabel::Lbl1), dir.filePath(QStringLiteral("Res/Snd/0s.gsn")));
+    EXPECT_EQ(report.path, dir.filePath(QStringLiteral("Res/Snd/0s.gsn")));
     player.LeftLevel = 7;
 
     player.PlaySystemSound(2);
@@ -225,42 +232,4 @@ TEST_F(SoundPlayerTest, TestSoundAfterAGhostTurnPlaysFromTheGhostLibrary)
     player.LoadGhostLibrary();
     player.PlaySystemSound(1);
     EXPECT_EQ(sound.played, std::vector{Wave(QStringLiteral("5b#1"))});
-}
-
-TEST(SoundWindow, KeepsValueMaxAndShowsThePlayersTexts)
-{
-    struct Case {
-        const char* name;
-        std::optional<qint32> stored;
-        bool storedAsText;
-        qint32 afterCreate;
-        qint32 savedAtExit;  // after one volume change
-    };
-    const Case cases[] = {
-        {"missing", std::nullopt, false, 100, 100},
-        {"stored 80", 80, false, 80, 80},
-        {"stored 0", 0, false, 0, 1},
-        {"stored as text", std::nullopt, true, 0, 1},
-    };
-    SoundRecorder sound;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempHive hive;
-        if (c.stored)
-            hive.PutInteger(ProgramKey, QStringLiteral("Value_Max"), *c.stored);
-        if (c.storedAsText)
-            hive.PutString(ProgramKey, QStringLiteral("Value_Max"), QStringLiteral("80"));
-        TfmSound window;
-        EXPECT_EQ(window.Lbl9->text(), QStringLiteral("Ошибка"));
-        EXPECT_EQ(window.Label1->text(), QStringLiteral("Label1"));
-        if (c.storedAsText)
-            EXPECT_THROW(window.FormCreate(), ERegistryException);
-        else
-            window.FormCreate();
-        EXPECT_EQ(window.Value_Max, c.afterCreate);
-        window.NewVol(0);
-        EXPECT_EQ(window.Label1->text(), QStringLiteral("L: 0 (max: 65535)"));
-        window.FormDestroy();
-        EXPECT_EQ(hive.Get(ProgramKey, QStringLiteral("Value_Max"))->number, c.savedAtExit);
-    }
 }
