@@ -115,9 +115,9 @@ TfmNastr::TfmNastr()
     Timer_Work->start();
 }
 
-void TfmNastr::FormCreate() { LoadSettings(); }
+void TfmNastr::FormCreate() { Settings.LoadSettings(); }
 
-void TfmNastr::FormDestroy() { SaveSettings(); }
+void TfmNastr::FormDestroy() { Settings.SaveSettings(); }
 
 void TfmNastr::FormShow()
 {
@@ -158,25 +158,25 @@ void TfmNastr::Timer_WorkTimer()
 void TfmNastr::Scroll_Attraction_Time_BtnClick()
 {
     const int knobLeft = x() + GB_Attraction_Time->x() + Scroll_Attraction_Time_Btn->x();
-    Attraction_Time = StepAttractionTime(Attraction_Time, CursorPos().x(), knobLeft);
+    Settings.Attraction_Time = StepAttractionTime(Settings.Attraction_Time, CursorPos().x(), knobLeft);
     ShowAttractionTime();
 }
 
 void TfmNastr::DurationLabelClick(qint32 attractionTime)
 {
-    Attraction_Time = attractionTime;
+    Settings.Attraction_Time = attractionTime;
     ShowAttractionTime();
 }
 
 void TfmNastr::Cb_Attraction_Over_1Click()
 {
-    Attraction_Over_1 = !Attraction_Over_1;
+    Settings.Attraction_Over_1 = !Settings.Attraction_Over_1;
     ShowAttractionOver();
 }
 
 void TfmNastr::Cb_Attraction_Over_2Click()
 {
-    Attraction_Over_2 = !Attraction_Over_2;
+    Settings.Attraction_Over_2 = !Settings.Attraction_Over_2;
     ShowAttractionOver();
 }
 
@@ -198,7 +198,7 @@ void TfmNastr::Cb_Lang_2Click()
 
 void TfmNastr::ShowAttractionTime()
 {
-    const auto look = KnobLookFor(Attraction_Time);
+    const auto look = KnobLookFor(Settings.Attraction_Time);
     if (!look)
         return;  // a stored value outside 0..3 leaves the knob where it is
     Scroll_Attraction_Time_Btn->move(Scroll_Attraction_Time_Fon->x() + look->offsetFromTrack,
@@ -208,6 +208,6 @@ void TfmNastr::ShowAttractionTime()
 
 void TfmNastr::ShowAttractionOver()
 {
-    Cb_Attraction_Over_1->SetImageIndex(Attraction_Over_1 ? 58 : 57);
-    Cb_Attraction_Over_2->SetImageIndex(Attraction_Over_2 ? 58 : 57);
+    Cb_Attraction_Over_1->SetImageIndex(Settings.Attraction_Over_1 ? 58 : 57);
+    Cb_Attraction_Over_2->SetImageIndex(Settings.Attraction_Over_2 ? 58 : 57);
 }

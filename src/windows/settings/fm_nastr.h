@@ -1,6 +1,7 @@
 #pragma once
-// The program settings window: the attraction's duration on a four-position slider and
-// the two actions at its end. Shown modally from the main window; cannot be dragged.
+// The program settings window: holds the attraction settings and shows the duration on a
+// four-position slider and the two actions at its end. Shown modally from the main
+// window; cannot be dragged.
 #include "windows/settings/attraction_settings.h"
 #include "widgets/form.h"
 
@@ -11,13 +12,15 @@ class TClickLabel;
 class TGradientLabel;
 class TImageControl;
 
-class TfmNastr : public TForm, public AttractionSettings {
+class TfmNastr : public TForm {
     Q_OBJECT
 public:
     TfmNastr();
 
     void FormCreate() override;
     void FormDestroy() override;
+
+    AttractionSettings Settings;
 
     void Sb_CloseClick();
     void Timer_WorkTimer();

@@ -51,9 +51,9 @@ TEST(ProgramSettingsWindow, ReadsItsSettingsWithDefaultsAndStopsAtAWrongType)
                 hive.PutString(ProgramKey, QLatin1String(c.stored.stringValue), QStringLiteral("1"));
         });
         const QString label = QStringLiteral("case %1").arg(&c - cases);
-        EXPECT_EQ(fmNastr->Attraction_Time, c.time) << label.toStdString();
-        EXPECT_EQ(fmNastr->Attraction_Over_1, c.over1) << label.toStdString();
-        EXPECT_EQ(fmNastr->Attraction_Over_2, c.over2) << label.toStdString();
+        EXPECT_EQ(fmNastr->Settings.Attraction_Time, c.time) << label.toStdString();
+        EXPECT_EQ(fmNastr->Settings.Attraction_Over_1, c.over1) << label.toStdString();
+        EXPECT_EQ(fmNastr->Settings.Attraction_Over_2, c.over2) << label.toStdString();
         EXPECT_EQ(program.errors.messages,
                   c.error ? QStringList{QString::fromLatin1(c.error)} : QStringList()) << label.toStdString();
     }
@@ -63,7 +63,7 @@ TEST(ProgramSettingsWindow, WritesAllThreeAtTheEndEvenWhenNeverOpened)
 {
     ChildWindows program;
     program.hive.writes.clear();
-    fmNastr->Attraction_Over_2 = true;
+    fmNastr->Settings.Attraction_Over_2 = true;
     program.End();
     QStringList ours;
     for (const QString& write : program.hive.writes.filter(QStringLiteral("|Attraction_")))
@@ -109,30 +109,30 @@ TEST(ProgramSettingsWindow, SliderClicksStepOnePositionTowardTheCursor)
     auto knob = fmNastr->Scroll_Attraction_Time_Btn;
 
     clickTrackAt(KnobLeftOnScreen() + 40);  // right of the knob at 3: stays
-    EXPECT_EQ(fmNastr->Attraction_Time, 3);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 3);
     clickTrackAt(fmNastr->x() + 20);  // far left: one position only
-    EXPECT_EQ(fmNastr->Attraction_Time, 2);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 2);
     EXPECT_EQ(knob->x(), 24 + 193);
     EXPECT_EQ(knob->ImageIndex(), 43);
     clickTrackAt(KnobLeftOnScreen());  // exactly on the knob's left edge: nothing
-    EXPECT_EQ(fmNastr->Attraction_Time, 2);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 2);
     for (int i = 0; i < 3; ++i)
         clickTrackAt(fmNastr->x() + 20);
-    EXPECT_EQ(fmNastr->Attraction_Time, 0);  // stops at 0
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 0);  // stops at 0
     EXPECT_EQ(knob->x(), 23);
     EXPECT_EQ(knob->ImageIndex(), 42);
 
     // A click on the knob itself lies right of its left edge: one step right.
     OverrideCursorPos(QPoint(KnobLeftOnScreen() + 5, y));
     QTest::mouseClick(knob, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(fmNastr->Attraction_Time, 1);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 1);
     EXPECT_EQ(knob->x(), 24 + 96);
 
     // A duration label selects its duration.
     QTest::mouseClick(fmNastr->Lbl_4, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(fmNastr->Attraction_Time, 3);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 3);
     QTest::mouseClick(fmNastr->Lbl_1, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(fmNastr->Attraction_Time, 0);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 0);
     EXPECT_EQ(knob->x(), 23);
     fmNastr->close();
 }
@@ -145,7 +145,7 @@ TEST(ProgramSettingsWindow, OutOfRangeDurationKeepsTheKnobAtRestUntilAClickClamp
     EXPECT_EQ(fmNastr->Scroll_Attraction_Time_Btn->ImageIndex(), 42);
     OverrideCursorPos(QPoint(KnobLeftOnScreen() + 100, fmNastr->y() + 130));
     fmNastr->Scroll_Attraction_Time_BtnClick();
-    EXPECT_EQ(fmNastr->Attraction_Time, 0);
+    EXPECT_EQ(fmNastr->Settings.Attraction_Time, 0);
     fmNastr->close();
 }
 
@@ -154,15 +154,15 @@ TEST(ProgramSettingsWindow, EndActionsToggleFromTheirImageAndLabel)
     ChildWindows program;
     fmNastr->Show();
     QTest::mouseClick(fmNastr->Cb_Attraction_Over_1, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(fmNastr->Attraction_Over_1);
+    EXPECT_TRUE(fmNastr->Settings.Attraction_Over_1);
     EXPECT_EQ(fmNastr->Cb_Attraction_Over_1->ImageIndex(), 58);
     QTest::mouseClick(fmNastr->Lbl_Attraction_Over_1, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(fmNastr->Attraction_Over_1);
+    EXPECT_FALSE(fmNastr->Settings.Attraction_Over_1);
     EXPECT_EQ(fmNastr->Cb_Attraction_Over_1->ImageIndex(), 57);
     QTest::mouseClick(fmNastr->Lbl_Attraction_Over_2, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(fmNastr->Attraction_Over_2);
+    EXPECT_TRUE(fmNastr->Settings.Attraction_Over_2);
     EXPECT_EQ(fmNastr->Cb_Attraction_Over_2->ImageIndex(), 58);
-    EXPECT_FALSE(fmNastr->Attraction_Over_1);
+    EXPECT_FALSE(fmNastr->Settings.Attraction_Over_1);
     fmNastr->close();
 }
 
