@@ -1,34 +1,13 @@
 #include "windows/text/language_apply.h"
 
+#include "platform/error_box.h"
 #include "widgets/shape.h"
 
-#include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
-QWidget* CreatePlaceholder(QWidget* window, const QString& name)
-{
-    QWidget* control = nullptr;
-    if (name.startsWith(QLatin1String("Lbl_")))
-        control = new QLabel(window);
-    else if (name.startsWith(QLatin1String("Cb_")))
-        control = new QCheckBox(window);
-    else if (name.startsWith(QLatin1String("GB_")))
-        control = new QGroupBox(window);
-    else if (name.startsWith(QLatin1String("Edit_")))
-        control = new QLineEdit(window);
-    else if (name.startsWith(QLatin1String("Indicator_")))
-        control = new TShape(window);
-    else
-        control = new QWidget(window);
-    control->setObjectName(name);
-    control->hide();
-    return control;
-}
-
 QWidget* Target(const LanguageWindows& windows, LanguageWindow window)
 {
     switch (window) {
@@ -50,13 +29,6 @@ void SetCaption(QWidget* control, const QString& text)
 }
 }  // namespace
 
-QWidget* FindOrCreateControl(QWidget* window, const QString& name)
-{
-    if (QWidget* control = window->findChild<QWidget*>(name))
-        return control;
-    return CreatePlaceholder(window, name);
-}
-
 QString CaptionOf(const QWidget* control)
 {
     if (const auto* box = qobject_cast<const QGroupBox*>(control))
@@ -66,11 +38,16 @@ QString CaptionOf(const QWidget* control)
 
 void ApplyLanguageBindings(const std::vector<LanguageBinding>& bindings, const LanguageWindows& windows)
 {
+    QStringList missing;
     for (const LanguageBinding& binding : bindings) {
         QWidget* window = Target(windows, binding.window);
         if (!window)
             continue;
-        QWidget* control = FindOrCreateControl(window, binding.control);
+        QWidget* control = window->findChild<QWidget*>(binding.control);
+        if (!control) {
+            missing << window->objectName() + QLatin1Char('.') + binding.control;
+            continue;
+        }
         switch (binding.property) {
         case LanguageProperty::Caption: SetCaption(control, binding.text); break;
         case LanguageProperty::Hint: control->setToolTip(binding.text); break;
@@ -80,4 +57,10 @@ void ApplyLanguageBindings(const std::vector<LanguageBinding>& bindings, const L
             break;
         }
     }
+    // A box rather than an exception: the show handlers that switch the language carry
+    // on with their window after it.
+    missing.removeDuplicates();
+    if (!missing.isEmpty())
+        ShowErrorBox(QStringLiteral("The language texts name controls that do not exist: %1")
+                         .arg(missing.join(QStringLiteral(", "))));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Writes language bindings into the windows. A control a binding names that its window
-// does not have (yet) is created there, hidden, under that name, so the text still
-// lands on a control of that name.
+// Writes language bindings into the windows. Every control a binding names is built
+// with its window, before the first language switch; a binding whose control is not
+// there (renamed or removed) is reported in the error box, naming the window and the
+// control, and the other bindings still land.
 #include "windows/text/language_bindings.h"
 
 class QWidget;
@@ -13,9 +14,6 @@ struct LanguageWindows {
 };
 
 void ApplyLanguageBindings(const std::vector<LanguageBinding>& bindings, const LanguageWindows& windows);
-
-// The control of that name anywhere inside the window, created hidden when missing.
-QWidget* FindOrCreateControl(QWidget* window, const QString& name);
 
 // The visible text of a label, button, check box, edit or group box.
 QString CaptionOf(const QWidget* control);

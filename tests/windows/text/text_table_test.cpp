@@ -1,4 +1,5 @@
 // The text table's two language blocks and how the language reaches the three windows.
+#include "support/recorders.h"
 #include "support/temp_hive.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
@@ -10,6 +11,7 @@
 #include "windows/text/text_blocks.h"
 #include "windows/web/fm_web_server.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -177,13 +179,21 @@ protected:
     void SetUp() override { windows_.CreateAll(); }
     void TearDown() override { windows_.DestroyAll(); }
 
+    static QWidget* Control(QWidget* window, const char* name)
+    {
+        QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
     static QString Caption(QWidget* window, const char* name)
     {
-        return CaptionOf(FindOrCreateControl(window, QLatin1String(name)));
+        QWidget* control = Control(window, name);
+        return control ? CaptionOf(control) : QStringLiteral("(no control)");
     }
     static QString Hint(QWidget* window, const char* name)
     {
-        return FindOrCreateControl(window, QLatin1String(name))->toolTip();
+        QWidget* control = Control(window, name);
+        return control ? control->toolTip() : QStringLiteral("(no control)");
     }
     static quint32 Brush(const char* name)
     {
@@ -287,14 +297,42 @@ TEST_F(LanguageTest, SwitchingFollowsTheStartingLanguage)
     }
 }
 
-TEST(LanguageControls, MissingControlsAreCreatedOnceUnderTheirName)
+// The windows build their controls before the first switch (the main window's show),
+// so a renamed control shows up here rather than as a lost text.
+TEST_F(LanguageTest, EveryBindingLandsOnAControlOfTheEightWindows)
+{
+    ErrorBoxRecorder boxes;
+    for (qint32 languare : {kLanguageEnglish, kLanguageRussian}) {
+        SCOPED_TRACE(testing::Message() << "language " << languare);
+        fmLogo->Languare = languare;
+        fmHelp->ApplyLanguage();
+        for (const LanguageBinding& binding : LanguageBindings(fmHelp->Texts, false, false)) {
+            QWidget* window = binding.window == LanguageWindow::Main        ? static_cast<QWidget*>(fmMain)
+                              : binding.window == LanguageWindow::WebAccess ? static_cast<QWidget*>(fmWebServer)
+                                                                            : fmGhost;
+            EXPECT_NE(window->findChild<QWidget*>(binding.control), nullptr)
+                << window->objectName().toStdString() << "." << binding.control.toStdString();
+        }
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LanguageControls, AMissingControlIsNamedInTheErrorBoxAndTheRestStillLands)
 {
     QWidget window;
-    QWidget* first = FindOrCreateControl(&window, QStringLiteral("Cb_Web_User_03"));
-    EXPECT_EQ(first, FindOrCreateControl(&window, QStringLiteral("Cb_Web_User_03")));
-    EXPECT_FALSE(first->isVisibleTo(&window));
+    window.setObjectName(QStringLiteral("fmWebServer"));
+    auto* port = new QLabel(&window);
+    port->setObjectName(QStringLiteral("Lbl_Port"));
+    ErrorBoxRecorder boxes;
     ApplyLanguageBindings({{LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Caption,
-                            QStringLiteral(" x "), 0}},
+                            QStringLiteral(" x "), 0},
+                           {LanguageWindow::WebAccess, QStringLiteral("Lbl_Port"), LanguageProperty::Caption,
+                            QStringLiteral("Port:"), 0},
+                           {LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Hint,
+                            QStringLiteral("y"), 0}},
                           LanguageWindows{nullptr, &window, nullptr});
-    EXPECT_EQ(CaptionOf(window.findChild<QWidget*>(QStringLiteral("GB_Regime"))), QStringLiteral(" x "));
+    EXPECT_EQ(port->text(), QStringLiteral("Port:"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("GB_Regime")), nullptr);
+    EXPECT_EQ(boxes.messages,
+              QStringList{QStringLiteral("The language texts name controls that do not exist: fmWebServer.GB_Regime")});
 }
