@@ -17,6 +17,7 @@
 #include "windows/settings/fm_nastr.h"
 #include "widgets/hints.h"
 #include "widgets/image_control.h"
+#include "windows/main/main_layout.h"
 #include "windows/main/main_links.h"
 #include "windows/main/main_places.h"
 #include "widgets/shape.h"
@@ -80,7 +81,7 @@ TfmMain::TfmMain()
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Tarquell"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(800, 600);
+    setFixedSize(MainLayout::kWindowSize);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kWindowColour);
     setPalette(palette);
@@ -112,8 +113,8 @@ void TfmMain::BuildControls()
         control->setGeometry(box);
         return control;
     };
-    Sb_Close = imageButton("Sb_Close", &BitmapList_Btn, 6, QRect(735, 12, 50, 50));
-    Sb_Setting = imageButton("Sb_Setting", &BitmapList_Btn, 9, QRect(735, 359, 50, 50));
+    Sb_Close = imageButton("Sb_Close", &BitmapList_Btn, 6, MainLayout::kCloseBox);
+    Sb_Setting = imageButton("Sb_Setting", &BitmapList_Btn, 9, MainLayout::kSettingBox);
     Sb_Help = imageButton("Sb_Help", &BitmapList_Btn, 0, MainPlaces::kHelp);
     Sb_Internet = imageButton("Sb_Internet", &BitmapList_Btn, 2, MainPlaces::kInternet);
     Sb_Min = imageButton("Sb_Min", &BitmapList_Btn, 4, MainPlaces::kMin);
@@ -125,16 +126,15 @@ void TfmMain::BuildControls()
     for (TImageControl* button : {Sb_Close, Sb_Setting, Sb_Help, Sb_Internet, Sb_Min})
         button->setCursor(Qt::PointingHandCursor);
 
-    const int ghostLefts[] = {45, 225, 420, 615};
     TImageControl** pictures[] = {&Img_Ghost_1, &Img_Ghost_2, &Img_Ghost_3, &Img_Ghost_4};
     for (int i = 0; i < 4; ++i) {
         *pictures[i] = imageButton(qPrintable(QStringLiteral("Img_Ghost_%1").arg(i + 1)), &BitmapList_Ghost, 10 * i,
-                                   QRect(ghostLefts[i], 152, 120, 120));
+                                   MainLayout::GhostPictureBox(i + 1));
         (*pictures[i])->setCursor(Qt::PointingHandCursor);
     }
 
     Sb_Attraction_Show = imageButton("Sb_Attraction_Show", &BitmapList_Yellow, kYellowStartRussian,
-                                     QRect(316, 318, 164, 50));
+                                     MainLayout::kStartBox);
     Sb_Attraction_Show->setCursor(Qt::PointingHandCursor);
     connect(Sb_Attraction_Show, &TImageControl::clicked, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowClick));
     connect(Sb_Attraction_Show, &TImageControl::mouseDown, this,
@@ -301,15 +301,14 @@ void TfmMain::FormCreate()
     GhostEventAt = 0;
 
     if (!ButtonFace)
-        ButtonFace = new QImage(164, 50, QImage::Format_ARGB32_Premultiplied);
+        ButtonFace = new QImage(MainLayout::kStartBox.size(), QImage::Format_ARGB32_Premultiplied);
     ButtonFace->fill(Qt::transparent);
     startFaceDrawn_ = -1;
 
-    const int lefts[] = {45, 225, 420, 615};
     QWidget* panels[] = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4};
     for (int i = 0; i < 4; ++i) {
         panels[i]->hide();
-        panels[i]->setGeometry(lefts[i], 152, 120, 120);
+        panels[i]->setGeometry(MainLayout::GhostPictureBox(i + 1));
     }
 }
 
@@ -363,7 +362,7 @@ SystemSounds& TfmMain::SystemSoundPlayer()
 void TfmMain::PlaceAtTopCentre()
 {
     move(CentredLeft(800), 10);
-    resize(800, 600);
+    resize(MainLayout::kWindowSize);
 }
 
 void TfmMain::Sb_Attraction_ShowClick()

@@ -68,8 +68,8 @@ void MainHoverTick(const MainControls& c, QPoint cursor, MainHoverState& state)
     in.startPressed = state.startPressed;
     in.startFace = state.startFaceIndex;
     // The close and settings buttons are tested as 50 x 50 whatever their size.
-    in.closeBox = QRect(c.Sb_Close->pos(), QSize(50, 50));
-    in.settingBox = QRect(c.Sb_Setting->pos(), QSize(50, 50));
+    in.closeBox = QRect(c.Sb_Close->pos(), kCloseBox.size());
+    in.settingBox = QRect(c.Sb_Setting->pos(), kSettingBox.size());
     for (size_t i = 0; i < kGhostPictures; ++i) {
         QWidget* panel = c.Panel_Ghost[i];
         in.ghostBoxes[i] = Box(c.Img_Ghost[i]);

@@ -4,6 +4,7 @@
 // like. Plain data in, plain data out; the window gathers the boxes and applies the looks.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <array>
 
 namespace MainLayout {
@@ -11,13 +12,14 @@ namespace MainLayout {
 inline constexpr int kGhostPictures = 4;
 inline constexpr int kArrowsPerPanel = 8;
 
+inline constexpr QSize kWindowSize{800, 600};
 inline constexpr QRect kCloseBox{735, 12, 50, 50};
 inline constexpr QRect kSettingBox{735, 359, 50, 50};
 inline constexpr int kGhostPictureTop = 152;
 inline constexpr int kGhostPictureSize = 120;
 inline constexpr std::array<int, kGhostPictures> kGhostPictureLefts{45, 225, 420, 615};
-// The Start face is drawn here, over the Start control, at every tick.
-inline constexpr QPoint kStartFacePos{316, 318};
+// The Start control; its face (ButtonFace) is drawn over it at every tick.
+inline constexpr QRect kStartBox{316, 318, 164, 50};
 
 // Ghost picture n (1..4), and its quick panel, which lies exactly over it.
 constexpr QRect GhostPictureBox(int n)
