@@ -29,7 +29,6 @@ constexpr int kTitleWidth = 200;
 constexpr int kSmallUp = 12;
 constexpr int kSmallDown = 10;
 
-QString Text(int id) { return fmHelp ? fmHelp->Texts[id] : QString(); }
 int Language() { return fmLogo ? fmLogo->Languare : 0; }
 
 // Typing stops at 16 characters; a longer stored name is still shown whole and may

@@ -9,6 +9,8 @@
 
 TfmHelp* fmHelp = nullptr;
 
+QString Text(int id) { return fmHelp ? fmHelp->Texts[id] : QString(); }
+
 TfmHelp::TfmHelp() { setObjectName(QStringLiteral("fmHelp")); }
 
 void TfmHelp::ApplyLanguage()

@@ -16,3 +16,6 @@ public:
 };
 
 extern TfmHelp* fmHelp;
+
+// Text id of the table in the current language; empty before the help window exists.
+QString Text(int id);

@@ -27,8 +27,6 @@
 TfmWebServer* fmWebServer = nullptr;
 
 namespace {
-QString Text(int id) { return fmHelp ? fmHelp->Texts[id] : QString(); }
-
 constexpr int kCheckOn = 58;
 constexpr int kCheckOff = 57;
 }  // namespace
