@@ -22,6 +22,7 @@
 #include "windows/main/main_places.h"
 #include "widgets/shape.h"
 #include "widgets/skinned_menu.h"
+#include "widgets/status_lights.h"
 #include "windows/main/system_sounds.h"
 #include "windows/text/text_blocks.h"
 #include "widgets/window_drag.h"
@@ -201,8 +202,8 @@ void TfmMain::BuildControls()
         light = new TShape(panel);
         light->setObjectName(QLatin1String(lightName));
         light->setGeometry(2, 1, 16, 8);
-        light->SetPenColor(0x805600);
-        light->SetBrushColor(0xC08000);
+        light->SetPenColor(kLightPenColour);
+        light->SetBrushColor(kStoppedColour);
     };
     makeLight(Panel_Indicator_Attraction_Show, Indicator_Attraction_Show, "Panel_Indicator_Attraction_Show",
               "Indicator_Attraction_Show", MainPlaces::kIndicatorAttraction);
@@ -373,7 +374,7 @@ void TfmMain::Sb_Attraction_ShowClick()
     else
         Timer_Ghost->stop();
     const int running = AttractionRunning ? 1 : 0;
-    Indicator_Attraction_Show->SetBrushColor(AttractionRunning ? 0xFFFF00 : 0xC08000);
+    Indicator_Attraction_Show->SetBrushColor(AttractionRunning ? kAttractionRunningColour : kStoppedColour);
     Indicator_Attraction_Show->setToolTip(fmHelp->Texts[209 + running]);
     Sb_Attraction_Show->setToolTip(fmHelp->Texts[264 + running]);
 }

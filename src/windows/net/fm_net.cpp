@@ -8,6 +8,7 @@
 #include "platform/registry_keys.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
+#include "widgets/status_lights.h"
 #include "widgets/window_drag.h"
 
 #include <QCheckBox>
@@ -24,8 +25,6 @@
 TfmNet* fmNet = nullptr;
 
 namespace {
-constexpr quint32 kStopped = 0xC08000;
-constexpr quint32 kRunning = 255;
 constexpr int kDefaultPort = 25963;
 
 const char* const kStyle = R"(
@@ -143,8 +142,8 @@ void TfmNet::BuildControls()
     Indicator_Net = new TShape(Panel_Indicator_Net);
     Indicator_Net->setObjectName(QStringLiteral("Indicator_Net"));
     Indicator_Net->setGeometry(2, 1, 20, 20);
-    Indicator_Net->SetPenColor(0x805600);
-    Indicator_Net->SetBrushColor(kStopped);
+    Indicator_Net->SetPenColor(kLightPenColour);
+    Indicator_Net->SetBrushColor(kStoppedColour);
     Cb_AutoSocket = Make<QCheckBox>(Panel6, "Cb_AutoSocket", 2, 34, 190, 18);
     Lbl8 = Label(Panel6, "Lbl8", 4, 60, 200);
     Cb_SocketJurnal = Make<QCheckBox>(Panel6, "Cb_SocketJurnal", 2, 76, 210, 16);
@@ -328,7 +327,7 @@ void TfmNet::SetStatus(bool running)
 {
     Sb_Socket_Connect->setToolTip(running ? QStringLiteral("Отключиться от выбранного порта")
                                           : QStringLiteral("Подключиться к выбранному порту"));
-    Indicator_Net->SetBrushColor(running ? kRunning : kStopped);
+    Indicator_Net->SetBrushColor(running ? kNetRunningColour : kStoppedColour);
     Lbl9->setText(running ? QStringLiteral("Стоп") : QStringLiteral("Старт"));
     Lbl9->move(running ? 222 : 228, Lbl9->y());
 }
@@ -352,7 +351,7 @@ void TfmNet::StartServer()
 
 void TfmNet::Sb_Socket_ConnectClick()
 {
-    if (Indicator_Net->BrushColor() == kStopped) {
+    if (Indicator_Net->BrushColor() == kStoppedColour) {
         Sb_Socket_ReConnectClick();
         return;
     }

@@ -1,5 +1,7 @@
 #include "windows/text/language_bindings.h"
 
+#include "widgets/status_lights.h"
+
 namespace {
 class Builder {
 public:

@@ -18,9 +18,4 @@ struct LanguageBinding {
     quint32 colour = 0;   // brush colour (0x00BBGGRR)
 };
 
-// Status colours of the lights.
-inline constexpr quint32 kStoppedColour = 0xC08000;
-inline constexpr quint32 kAttractionRunningColour = 0xFFFF00;
-inline constexpr quint32 kWebRunningColour = 0x0000FF;
-
 std::vector<LanguageBinding> LanguageBindings(const TextTable& texts, bool attractionRunning, bool webRunning);

@@ -294,7 +294,7 @@ void TfmWebServer::Sb_Web_ConnectClick()
 void TfmWebServer::ShowRunningLook()
 {
     if (fmMain && fmMain->Indicator_Web) {
-        fmMain->Indicator_Web->SetBrushColor(WebHover::kRunningColour);
+        fmMain->Indicator_Web->SetBrushColor(kWebRunningColour);
         fmMain->Indicator_Web->setToolTip(Text(197));
     }
     Sb_Web_Connect->setToolTip(Text(267));
@@ -310,7 +310,7 @@ void TfmWebServer::ShowRunningLook()
 void TfmWebServer::ShowStoppedLook()
 {
     if (fmMain && fmMain->Indicator_Web) {
-        fmMain->Indicator_Web->SetBrushColor(WebHover::kStoppedColour);
+        fmMain->Indicator_Web->SetBrushColor(kStoppedColour);
         fmMain->Indicator_Web->setToolTip(Text(196));
     }
     Sb_Web_Connect->setToolTip(Text(266));

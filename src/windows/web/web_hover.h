@@ -1,6 +1,8 @@
 #pragma once
 // The web access window's 100-ms cursor polling: which of its four image buttons lies
 // under the cursor and which picture each then shows. Plain data in, plain data out.
+#include "widgets/status_lights.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -15,9 +17,6 @@ inline constexpr int kIpDownIdle = 10, kIpDownHovered = 11;
 // stop while it runs, each idle, hovered and pressed.
 inline constexpr int kConnectPressed = 20, kConnectHovered = 21, kConnectStopped = 22;
 inline constexpr int kStopPressed = 14, kStopHovered = 15, kStopIdle = 16;
-// The light's colour while the listener is stopped (0x00BBGGRR).
-inline constexpr quint32 kStoppedColour = 0xC08000;
-inline constexpr quint32 kRunningColour = 0x0000FF;
 }  // namespace WebHover
 
 struct WebHoverInput {
@@ -33,7 +32,7 @@ struct WebHoverInput {
     qint32 languare = 0;
     bool closePressed = false;
     bool connectPressed = false;
-    quint32 indicatorColour = WebHover::kStoppedColour;  // Indicator_Web's brush
+    quint32 indicatorColour = kStoppedColour;  // Indicator_Web's brush
     // The picture shown before the tick.
     int closeImage = -1;
 };
