@@ -1,11 +1,19 @@
 #include "widgets/form.h"
 
 #include "platform/deferred_modal.h"
-#include "platform/guard.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
+
+QTimer* GuardedTimer(QObject* owner, int intervalMs, std::function<void()> tick)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, owner, [tick = std::move(tick)] { GuardedCallback(tick); });
+    return timer;
+}
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
@@ -14,6 +22,8 @@ TForm::~TForm() = default;
 void TForm::Show()
 {
     showCancelled_ = false;
+    if (childWindow_)
+        SubFormOpen = true;
     Guarded([this] { FormShow(); });
     if (showCancelled_)
         return;
@@ -46,6 +56,8 @@ void TForm::ShowModal()
 
 void TForm::closeEvent(QCloseEvent* event)
 {
+    if (childWindow_)
+        SubFormOpen = false;
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "board/page_text.h"
 #include "platform/guard.h"
+#include "widgets/form.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -87,9 +88,7 @@ TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std:
     Lbl_Problem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Lbl_Problem->hide();
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Work->start();
 }
 

@@ -48,7 +48,7 @@ private:
 template <class Handler>
 void OnClick(TImageControl* image, Handler handler)
 {
-    QObject::connect(image, &TImageControl::clicked, image, [handler] { Guarded(handler); });
+    QObject::connect(image, &TImageControl::clicked, image, GuardedSlot(handler));
 }
 
 // The small arrows step once more on the second press of a double click.
@@ -56,7 +56,7 @@ template <class Handler>
 void OnClickAndDoubleClick(TImageControl* image, Handler handler)
 {
     OnClick(image, handler);
-    QObject::connect(image, &TImageControl::doubleClicked, image, [handler] { Guarded(handler); });
+    QObject::connect(image, &TImageControl::doubleClicked, image, GuardedSlot(handler));
 }
 
 QLabel* PlainLabel(QWidget* parent, const char* name, QPoint at, const QString& caption)
@@ -69,6 +69,7 @@ QLabel* PlainLabel(QWidget* parent, const char* name, QPoint at, const QString& 
 TfmGhost::TfmGhost()
 {
     setObjectName(QStringLiteral("fmGhost"));
+    MarkAsChildWindow();
     setWindowTitle(QStringLiteral("Tarquell"));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(790, 520);
@@ -103,9 +104,7 @@ TfmGhost::TfmGhost()
     ConnectHandlers();
     BindSharedPictures();
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Work->start();
 }
 
@@ -214,7 +213,7 @@ void TfmGhost::ConnectHandlers()
     OnClick(Sb_Ghost_ON, [this] { Sb_Ghost_ONClick(); });
     for (int k = 1; k <= 4; ++k) {
         OnClick(Cb_Nrav[size_t(k)], [this, k] { Cb_NravClick(k); });
-        connect(Lbl_Nrav[size_t(k)], &TClickLabel::clicked, this, [this, k] { Guarded([this, k] { Cb_NravClick(k); }); });
+        connect(Lbl_Nrav[size_t(k)], &TClickLabel::clicked, this, GuardedSlot([this, k] { Cb_NravClick(k); }));
     }
     OnClick(Scroll_Regime_Up, [this] { Scroll_Regime_UpClick(); });
     OnClick(Scroll_Regime_Down, [this] { Scroll_Regime_DownClick(); });
@@ -255,7 +254,6 @@ void TfmGhost::BindSharedPictures()
 void TfmGhost::FormShow()
 {
     BindSharedPictures();
-    fmMain->SubFormOpen = true;
     PlaceAsChildWindow(this, fmMain);
 
     Img_Yellow_Fon1->setVisible(true);
@@ -291,11 +289,7 @@ void TfmGhost::FormShow()
         Edit_Focus->setFocus();
 }
 
-void TfmGhost::FormClose()
-{
-    fmMain->SubFormOpen = false;
-    StoreGhost();
-}
+void TfmGhost::FormClose() { StoreGhost(); }
 
 void TfmGhost::Sb_CloseClick() { close(); }
 

@@ -47,12 +47,6 @@ const QString kHintStyle = QStringLiteral(
     "QToolTip { color: #271D52; background-color: #FFFFCA; border: 1px solid #10508D; border-radius: 0px;"
     " font-family: Verdana; font-size: 12px; padding: 2px; }");
 
-template <class Handler>
-auto GuardedSlot(TfmMain* window, Handler handler)
-{
-    return [window, handler] { Guarded([&] { (window->*handler)(); }); };
-}
-
 QFont Verdana(int pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("Verdana"));
@@ -93,13 +87,10 @@ TfmMain::TfmMain()
     BitmapList_Yellow = YellowPictures();
     BitmapList_Ghost = GhostPictures();
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    Timer_Ghost = new QTimer(this);
-    Timer_Ghost->setInterval(60000);
-    connect(Timer_Ghost, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_GhostTimer(); }); });
-    Timer_Presentation = new QTimer(this);
-    Timer_Presentation->setInterval(20);
+    SubFormOpen = false;  // a new main window starts with no child window open
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
+    Timer_Ghost = GuardedTimer(this, 60000, [this] { Timer_GhostTimer(); });
+    Timer_Presentation = GuardedTimer(this, 20, [this] { Timer_PresentationTimer(); });
 
     BuildControls();
     BuildMenus();

@@ -88,7 +88,6 @@ public:
     // Main-window state other windows read or write.
     bool LogoShown = false;
     bool AttractionRunning = false;
-    bool SubFormOpen = false;
     bool StartPressed = false;
     qint32 PresentationTick = 0;
     qint32 GhostTick = 0;

@@ -30,8 +30,6 @@ bool Complete(const MainControls& c)
 void TfmMain::BuildLivingParts()
 {
     BuildQuickPanels();
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
-    connect(Timer_Presentation, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_PresentationTimer(); }); });
     Timer_Work->start();
 }
 

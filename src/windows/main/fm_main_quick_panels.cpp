@@ -47,7 +47,7 @@ void TfmMain::BuildQuickPanels()
                                         &TfmMain::Lbl_Test_Ghost_3Click, &TfmMain::Lbl_Test_Ghost_4Click};
     for (int n = 1; n <= 4; ++n) {
         auto* test = findChild<TClickLabel*>(QStringLiteral("Lbl_Test_Ghost_%1").arg(n));
-        connect(test, &TClickLabel::clicked, this, [this, click = tests[n - 1]] { Guarded([&] { (this->*click)(); }); });
+        connect(test, &TClickLabel::clicked, this, GuardedSlot(this, tests[n - 1]));
     }
 }
 

@@ -93,9 +93,7 @@ TfmNet::TfmNet()
     Server.OnActiveClientsChanged = [this] { FillActiveList(); };
     Server.OnClientActionsChanged = [this] { FillClientActions(); };
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Work->start();
 }
 
@@ -107,11 +105,9 @@ TfmNet::~TfmNet()
 
 void TfmNet::BuildControls()
 {
-    auto guarded = [this](void (TfmNet::*handler)()) { return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); }; };
-
     Lbl_Title_1 = Label(this, "Lbl_Title_1", 15, 54, 173, 25);
     Sb_Close = Button(this, "Sb_Close", 436, 800, 22, 23, NetImage::Close);
-    connect(Sb_Close, &TImageControl::clicked, this, guarded(&TfmNet::Sb_CloseClick));
+    connect(Sb_Close, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_CloseClick));
 
     Panel_Net = Panel(this, "Panel_Net", 15, 78, 770, 240);
     Panel_Net->installEventFilter(this);
@@ -122,8 +118,8 @@ void TfmNet::BuildControls()
     Sb_SendAll = Button(Panel_3, "Sb_SendAll", 292, 1, 22, 22, NetImage::SendAll);
     Sb_CloseSelect = Button(Panel_3, "Sb_CloseSelect", 326, 1, 22, 22, NetImage::CloseSelect);
     Sb_CloseAll = Button(Panel_3, "Sb_CloseAll", 348, 1, 22, 22, NetImage::CloseAll);
-    connect(Sb_CloseSelect, &TImageControl::clicked, this, guarded(&TfmNet::Sb_CloseSelectClick));
-    connect(Sb_CloseAll, &TImageControl::clicked, this, guarded(&TfmNet::Sb_CloseAllClick));
+    connect(Sb_CloseSelect, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_CloseSelectClick));
+    connect(Sb_CloseAll, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_CloseAllClick));
 
     UsersCheckListBox = Make<QListWidget>(Panel_Net, "UsersCheckListBox", 4, 26, 370, 84);
     connect(UsersCheckListBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -134,8 +130,8 @@ void TfmNet::BuildControls()
     Panel_Scroll_1 = Make<QWidget>(Panel_Net, "Panel_Scroll_1", 354, 28, 18, 80);
     SbScroll_1_Up = Button(Panel_Scroll_1, "SbScroll_1_Up", 0, 0, 14, 32, NetImage::UpIdle);
     SbScroll_1_Down = Button(Panel_Scroll_1, "SbScroll_1_Down", 0, 48, 14, 32, NetImage::DownIdle);
-    connect(SbScroll_1_Up, &TImageControl::clicked, this, guarded(&TfmNet::SbScroll_1_UpClick));
-    connect(SbScroll_1_Down, &TImageControl::clicked, this, guarded(&TfmNet::SbScroll_1_DownClick));
+    connect(SbScroll_1_Up, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::SbScroll_1_UpClick));
+    connect(SbScroll_1_Down, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::SbScroll_1_DownClick));
 
     Panel6 = Panel(Panel_Net, "Panel6", 380, 4, 386, 106);
     Panel_Indicator_Net = Make<QWidget>(Panel6, "Panel_Indicator_Net", 2, 2, 24, 24);
@@ -151,14 +147,14 @@ void TfmNet::BuildControls()
     Lbl10 = Label(Panel6, "Lbl10", 220, 5, 160);
     Panel_ServerPort = Make<QWidget>(Panel6, "Panel_ServerPort", 220, 20, 80, 22);
     Edit_ServerPort = Make<QLineEdit>(Panel_ServerPort, "Edit_ServerPort", 0, 0, 80, 22);
-    connect(Edit_ServerPort, &QLineEdit::textChanged, this, guarded(&TfmNet::Edit_ServerPortChange));
+    connect(Edit_ServerPort, &QLineEdit::textChanged, this, GuardedSlot(this, &TfmNet::Edit_ServerPortChange));
     Lbl9 = Label(Panel6, "Lbl9", 234, 48, 50);
     Sb_Socket_Connect = Button(Panel6, "Sb_Socket_Connect", 235, 62, 40, 40, NetImage::Connect);
     Lbl12 = Label(Panel6, "Lbl12", 316, 48, 68);
     Lbl12->setText(QStringLiteral("РеКоннект"));
     Sb_Socket_ReConnect = Button(Panel6, "Sb_Socket_ReConnect", 325, 62, 40, 40, NetImage::ReConnect);
-    connect(Sb_Socket_Connect, &TImageControl::clicked, this, guarded(&TfmNet::Sb_Socket_ConnectClick));
-    connect(Sb_Socket_ReConnect, &TImageControl::clicked, this, guarded(&TfmNet::Sb_Socket_ReConnectClick));
+    connect(Sb_Socket_Connect, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_Socket_ConnectClick));
+    connect(Sb_Socket_ReConnect, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_Socket_ReConnectClick));
     connect(Sb_Socket_Connect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ConnectPressed = true; });
     connect(Sb_Socket_Connect, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ConnectPressed = false; });
     connect(Sb_Socket_ReConnect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ReConnectPressed = true; });
@@ -168,8 +164,8 @@ void TfmNet::BuildControls()
     Lbl23 = Label(Panel_1, "Lbl23", 4, 4, 300);
     Sb_UserMinus = Button(Panel_1, "Sb_UserMinus", 326, 1, 22, 22, NetImage::UserMinus);
     Sb_UserPlus = Button(Panel_1, "Sb_UserPlus", 348, 1, 22, 22, NetImage::UserPlus);
-    connect(Sb_UserMinus, &TImageControl::clicked, this, guarded(&TfmNet::DelUserActionExecute));
-    connect(Sb_UserPlus, &TImageControl::clicked, this, guarded(&TfmNet::Sb_UserPlusClick));
+    connect(Sb_UserMinus, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::DelUserActionExecute));
+    connect(Sb_UserPlus, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_UserPlusClick));
 
     UsersListBox = Make<QListWidget>(Panel_Net, "UsersListBox", 4, 149, 370, 84);
     connect(UsersListBox, &QListWidget::currentRowChanged, this, [this] {
@@ -179,8 +175,8 @@ void TfmNet::BuildControls()
     Panel_Scroll_2 = Make<QWidget>(Panel_Net, "Panel_Scroll_2", 354, 151, 18, 80);
     SbScroll_2_Up = Button(Panel_Scroll_2, "SbScroll_2_Up", 0, 0, 14, 32, NetImage::UpIdle);
     SbScroll_2_Down = Button(Panel_Scroll_2, "SbScroll_2_Down", 0, 48, 14, 32, NetImage::DownIdle);
-    connect(SbScroll_2_Up, &TImageControl::clicked, this, guarded(&TfmNet::SbScroll_2_UpClick));
-    connect(SbScroll_2_Down, &TImageControl::clicked, this, guarded(&TfmNet::SbScroll_2_DownClick));
+    connect(SbScroll_2_Up, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::SbScroll_2_UpClick));
+    connect(SbScroll_2_Down, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::SbScroll_2_DownClick));
 
     Panel4 = Panel(Panel_Net, "Panel4", 380, 127, 386, 106);
     Lbl7 = Label(Panel4, "Lbl7", 8, 4, 370);
@@ -199,8 +195,8 @@ void TfmNet::BuildControls()
     Edit_New = Make<QLineEdit>(Panel7, "Edit_New", 10, 30, 400, 22);
     Sb_Ok = Make<QPushButton>(Panel7, "Sb_Ok", 220, 66, 90, 28);
     Sb_Cancel = Make<QPushButton>(Panel7, "Sb_Cancel", 320, 66, 90, 28);
-    connect(Sb_Ok, &QPushButton::clicked, this, guarded(&TfmNet::Sb_OkClick));
-    connect(Sb_Cancel, &QPushButton::clicked, this, guarded(&TfmNet::Sb_CancelClick));
+    connect(Sb_Ok, &QPushButton::clicked, this, GuardedSlot(this, &TfmNet::Sb_OkClick));
+    connect(Sb_Cancel, &QPushButton::clicked, this, GuardedSlot(this, &TfmNet::Sb_CancelClick));
 
     // The client-action record, to the right of the main panel.
     Lbl_Actions = Label(this, "Lbl_Actions", 792, 62, 140);

@@ -24,19 +24,20 @@ constexpr quint32 kDurationLabelColour = 0x00D9D9;
 template <class Handler>
 void OnClick(TClickLabel* label, Handler handler)
 {
-    QObject::connect(label, &TClickLabel::clicked, label, [handler] { Guarded(handler); });
+    QObject::connect(label, &TClickLabel::clicked, label, GuardedSlot(handler));
 }
 
 template <class Handler>
 void OnClick(TImageControl* image, Handler handler)
 {
-    QObject::connect(image, &TImageControl::clicked, image, [handler] { Guarded(handler); });
+    QObject::connect(image, &TImageControl::clicked, image, GuardedSlot(handler));
 }
 }  // namespace
 
 TfmNastr::TfmNastr()
 {
     setObjectName(QStringLiteral("fmNastr"));
+    MarkAsChildWindow();
     setWindowTitle(QStringLiteral("Tarquell"));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(790, 520);
@@ -109,9 +110,7 @@ TfmNastr::TfmNastr()
 
     BindSharedPictures();
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Work->start();
 }
 
@@ -122,7 +121,6 @@ void TfmNastr::FormDestroy() { Settings.SaveSettings(); }
 void TfmNastr::FormShow()
 {
     BindSharedPictures();
-    fmMain->SubFormOpen = true;
     PlaceAsChildWindow(this, fmMain);
     Img_Fon->setVisible(true);
     Img_Fon->lower();
@@ -135,8 +133,6 @@ void TfmNastr::FormShow()
     if (Edit_Focus->isEnabled())
         Edit_Focus->setFocus();
 }
-
-void TfmNastr::FormClose() { fmMain->SubFormOpen = false; }
 
 void TfmNastr::BindSharedPictures()
 {

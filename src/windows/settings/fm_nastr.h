@@ -64,7 +64,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormClose() override;
 
 private:
     void BindSharedPictures();

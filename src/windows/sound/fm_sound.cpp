@@ -60,6 +60,7 @@ void ShowText(QLabel* label, const QString& text)
 TfmSound::TfmSound()
 {
     setObjectName(QStringLiteral("fmSound"));
+    MarkAsChildWindow();
     setWindowTitle(QStringLiteral("fmSound"));
     resize(586, 401);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -90,14 +91,12 @@ TfmSound::TfmSound()
     Right_Scroll = MakeTrackBar(this, "Right_Scroll", 532);
     Player.SetReport(this);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TfmSound::Button1Click));
     const std::pair<QRadioButton*, qint32> limits[] = {
         {RadioButton1, 100}, {RadioButton2, 80}, {RadioButton3, 60}, {RadioButton4, 40}};
     for (const auto& [radio, limit] : limits) {
         const qint32 valueMax = limit;
-        connect(radio, &QRadioButton::clicked, this, [this, valueMax] {
-            Guarded([this, valueMax] { RadioButtonClick(valueMax); });
-        });
+        connect(radio, &QRadioButton::clicked, this, GuardedSlot([this, valueMax] { RadioButtonClick(valueMax); }));
     }
 }
 
@@ -113,12 +112,9 @@ void TfmSound::FormDestroy() { Settings.SaveValueMax(); }
 void TfmSound::FormShow()
 {
     move(0, 0);
-    fmMain->SubFormOpen = true;
     Player.Timer_Effect.stop();
     ShowValueMax();
 }
-
-void TfmSound::FormClose() { fmMain->SubFormOpen = false; }
 
 void TfmSound::Button1Click() { Player.LoadGhostLibrary(); }
 

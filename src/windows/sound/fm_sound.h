@@ -55,7 +55,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormClose() override;
 };
 
 extern TfmSound* fmSound;

@@ -62,11 +62,9 @@ TfmLogo::TfmLogo()
     Btn_Close = new QPushButton(QStringLiteral("Закрыть"), this);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
     Btn_Close->hide();
-    connect(Btn_Close, &QPushButton::clicked, this, [this] { Guarded([this] { Btn_CloseClick(); }); });
+    connect(Btn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TfmLogo::Btn_CloseClick));
 
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 TfmLogo::~TfmLogo()

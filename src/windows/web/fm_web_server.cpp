@@ -34,11 +34,11 @@ constexpr int kCheckOff = 57;
 TfmWebServer::TfmWebServer()
 {
     setObjectName(QStringLiteral("fmWebServer"));
+    MarkAsChildWindow();
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(790, 520);
     BuildControls();
-    Timer_Work = new QTimer(this);
-    Timer_Work->setInterval(100);
+    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     BindHandlers();
 }
 
@@ -47,10 +47,8 @@ TfmWebServer::~TfmWebServer() = default;
 
 void TfmWebServer::BindHandlers()
 {
-    connect(Timer_Work, &QTimer::timeout, this, [this] { GuardedCallback([this] { Timer_WorkTimer(); }); });
-
     const auto onClick = [this](TImageControl* control, void (TfmWebServer::*handler)()) {
-        connect(control, &TImageControl::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(control, &TImageControl::clicked, this, GuardedSlot(this, handler));
     };
     onClick(Sb_Close, &TfmWebServer::Sb_CloseClick);
     onClick(Sb_Web_Connect, &TfmWebServer::Sb_Web_ConnectClick);
@@ -68,11 +66,11 @@ void TfmWebServer::BindHandlers()
             [this](Qt::MouseButton b) { ConnectPressed &= b != Qt::LeftButton; });
 
     for (QLineEdit* edit : {Edit_Port, Edit_Page})
-        connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { UpdateUserUrl(); UpdateAdminUrl(); }); });
+        connect(edit, &QLineEdit::textChanged, this, GuardedSlot([this] { UpdateUserUrl(); UpdateAdminUrl(); }));
     for (QLineEdit* edit : {Edit_User_Login, Edit_User_Pass})
-        connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { UpdateUserUrl(); }); });
+        connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, &TfmWebServer::UpdateUserUrl));
     for (QLineEdit* edit : {Edit_Admin_Login, Edit_Admin_Pass})
-        connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { UpdateAdminUrl(); }); });
+        connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, &TfmWebServer::UpdateAdminUrl));
 
     Lbl_User->installEventFilter(this);
     Lbl_Admin->installEventFilter(this);
@@ -249,16 +247,8 @@ void TfmWebServer::ShowRoleSwitches()
 void TfmWebServer::FormShow()
 {
     if (fmMain)
-        fmMain->SubFormOpen = true;
-    if (fmMain)
         PlaceAsChildWindow(this, fmMain);
     ShowRoleSwitches();
-}
-
-void TfmWebServer::FormClose()
-{
-    if (fmMain)
-        fmMain->SubFormOpen = false;
 }
 
 void TfmWebServer::Sb_CloseClick() { close(); }

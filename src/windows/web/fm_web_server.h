@@ -119,7 +119,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormClose() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
