@@ -2,13 +2,11 @@
 // with a null sink standing for the desktop's speakers. The program plays through
 // ALSA's default device, which the pulse plugin hands to that server; what it plays
 // is captured through the sink's monitor.
-#include "windows/sound/fm_sound.h"
 #include "attraction/wave_list_writer.h"
 #include "platform/alsa_sound.h"
 #include "platform/program_folder.h"
+#include "support/ghost_turn_windows.h"
 #include "support/sound_fakes.h"
-#include "windows/ghost/fm_ghost.h"
-#include "windows/main/fm_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,10 +245,7 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
     ASSERT_NE(service, nullptr) << "the program's own sound service plays";
     Capture capture(server);
-    fmGhost = new TfmGhost;
-    fmSound = new TfmSound;
-    fmMain = new TfmMain;
-    fmSound->Player.SetActiveGhost(&fmGhost->Active);
+    GhostTurnWindows windows;
     fmGhost->Roster.Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
 
     const double source = kAmplitude / std::sqrt(2.0);
@@ -311,11 +306,5 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);
 
-    delete fmMain;
-    delete fmSound;
-    delete fmGhost;
-    fmMain = nullptr;
-    fmSound = nullptr;
-    fmGhost = nullptr;
     OverrideProgramFolder(QString());
 }

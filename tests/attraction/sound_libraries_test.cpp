@@ -1,19 +1,13 @@
 // The packer and the shipped sound libraries, as the build made them.
-#include "windows/sound/fm_sound.h"
 #include "attraction/wave_list.h"
 #include "platform/alsa_sound.h"
-#include "platform/program_folder.h"
 #include "platform/wave_format.h"
 #include "support/sound_fakes.h"
-#include "windows/ghost/fm_ghost.h"
-#include "windows/main/fm_main.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
-#include <QSignalSpy>
+#include <QSet>
 #include <QTemporaryDir>
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -316,86 +310,4 @@ TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
         EXPECT_EQ(ReadAll(out), QByteArray("old")) << "the output is untouched";
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 12) << "no stray files";
-}
-
-TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
-{
-    OverrideProgramFolder(kBuild);
-    SoundRecorder sound;
-    // Wait 300; then ghost pick 1 of 2, short sound, wave 6, right channel.
-    ScriptedRandom random({0, 0, 1, 6, 2});
-    FixedClock clock(QTime(21, 0));
-    fmGhost = new TfmGhost;
-    fmSound = new TfmSound;
-    fmMain = new TfmMain;
-    fmSound->Player.SetActiveGhost(&fmGhost->Active);
-    fmSound->Settings.Value_Max = 100;
-    fmGhost->Roster.Ghosts[4] = {QStringLiteral("Ghost_4"), true, 1, 1, 1, 1, 2, 3, 0, 0, 0};  // plumber, nights
-    fmGhost->Roster.Ghosts[6] = {QStringLiteral("Ghost_6"), true, 1, 1, 1, 1, 1, 5, 0, 0, 0};
-
-    for (int tick = 1; tick < 300; ++tick)
-        fmMain->Timer_GhostTimer();
-    EXPECT_TRUE(sound.played.empty());
-    fmMain->Timer_GhostTimer();
-    EXPECT_EQ(fmMain->GhostTick, 0);
-    EXPECT_EQ(fmGhost->Active.ActiveGhost, 4);
-
-    TWaveList library;
-    LoadWaveList(library, kShipped + "3m.gsn");
-    ASSERT_EQ(sound.played.size(), 1u);
-    EXPECT_EQ(sound.played[0], library.Items(6).Wave);
-    EXPECT_EQ(fmSound->Lbl1->text(), kShipped + "3m.gsn");
-
-    QSignalSpy ticks(&fmSound->Player.Timer_Effect, &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(5000));
-    EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(0), quint16(32767)));
-
-    delete fmMain;
-    delete fmSound;
-    delete fmGhost;
-    fmMain = nullptr;
-    fmSound = nullptr;
-    fmGhost = nullptr;
-    OverrideProgramFolder(QString());
-}
-
-TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
-{
-    OverrideProgramFolder(kBuild);
-    SoundRecorder sound;
-    // Wait 300; ghost 2, long sound, wave 0, both channels; the random regime draws 0.
-    ScriptedRandom random({0, 0, 0, 0, 0, 0});
-    fmGhost = new TfmGhost;
-    fmSound = new TfmSound;
-    fmMain = new TfmMain;
-    fmSound->Player.SetActiveGhost(&fmGhost->Active);
-    // The ghost settings window's hour fields, found by their names.
-    QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
-    QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));
-    if (!from) {
-        from = new QLineEdit(fmGhost);
-        from->setObjectName(QStringLiteral("Edit_Regime_Dop_1"));
-    }
-    if (!to) {
-        to = new QLineEdit(fmGhost);
-        to->setObjectName(QStringLiteral("Edit_Regime_Dop_1a"));
-    }
-    from->setText(QStringLiteral("07"));
-    to->setText(QStringLiteral("09"));
-    fmGhost->Roster.Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
-
-    for (int tick = 1; tick <= 300; ++tick)
-        fmMain->Timer_GhostTimer();
-    EXPECT_EQ(fmGhost->Active.ActiveGhost, 2);
-    EXPECT_EQ((std::pair{from->text(), to->text()}), (std::pair{QStringLiteral("??"), QStringLiteral("??")}));
-    EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
-    EXPECT_EQ(random.calls.back(), "R2");
-
-    delete fmMain;
-    delete fmSound;
-    delete fmGhost;
-    fmMain = nullptr;
-    fmSound = nullptr;
-    fmGhost = nullptr;
-    OverrideProgramFolder(QString());
 }
