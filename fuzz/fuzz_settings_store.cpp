@@ -9,6 +9,7 @@
 // ~Program ~Ghosts ~Web ~Net ~Server; the type is the number stored in the value's type
 // column; the data is stored as an integer when it reads as one, as bytes when it is
 // 0x followed by hex digits, else as text. Lines of another shape are skipped.
+#include "attraction/attraction_settings.h"
 #include "attraction/ghost_roster.h"
 #include "attraction/sound_settings.h"
 #include "netserver/user_register.h"
@@ -17,7 +18,6 @@
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 #include "platform/registry_keys.h"
-#include "windows/settings/attraction_settings.h"
 #include "windows/splash/preferences.h"
 #include "web/web_settings.h"
 #include "no_sound.h"

@@ -1,4 +1,4 @@
-#include "windows/settings/attraction_settings.h"
+#include "windows/settings/duration_slider.h"
 #include "widgets/child_window_faces.h"
 #include "windows/ghost/ghost_settings_looks.h"
 

@@ -8,6 +8,7 @@
 #include "windows/help/fm_help.h"
 #include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
+#include "windows/settings/duration_slider.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"

@@ -2,7 +2,7 @@
 // The program settings window: holds the attraction settings and shows the duration on a
 // four-position slider and the two actions at its end. Shown modally from the main
 // window; cannot be dragged.
-#include "windows/settings/attraction_settings.h"
+#include "attraction/attraction_settings.h"
 #include "widgets/form.h"
 
 class QGroupBox;

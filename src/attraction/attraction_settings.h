@@ -2,7 +2,6 @@
 // The attraction's duration and its two end actions, kept under the program's key.
 // Stored and edited only: nothing else in the program acts on them yet.
 #include <QtGlobal>
-#include <optional>
 
 struct AttractionSettings {
     // 0 = 15 minutes, 1 = 30 minutes, 2 = 60 minutes, 3 = unlimited.
@@ -18,15 +17,3 @@ struct AttractionSettings {
 };
 
 inline constexpr qint32 kLongestAttractionTime = 3;
-
-// One click on the duration slider moves the knob one position toward the click,
-// judged from the knob's left edge, and stops at 0 and 3.
-qint32 StepAttractionTime(qint32 current, int clickX, int knobLeftX);
-
-// Where the knob sits for a duration, relative to the track's Left, and its picture in
-// BitmapList_Yellow; nothing for a duration outside 0..3 (the knob stays where it is).
-struct KnobLook {
-    int offsetFromTrack;
-    int image;
-};
-std::optional<KnobLook> KnobLookFor(qint32 attractionTime);

@@ -1,4 +1,4 @@
-#include "windows/settings/attraction_settings.h"
+#include "attraction/attraction_settings.h"
 
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
@@ -25,34 +25,4 @@ void AttractionSettings::SaveSettings() const
     reg.WriteBool(QStringLiteral("Attraction_Over_1"), Attraction_Over_1);
     reg.WriteBool(QStringLiteral("Attraction_Over_2"), Attraction_Over_2);
     reg.CloseKey();
-}
-
-qint32 StepAttractionTime(qint32 current, int clickX, int knobLeftX)
-{
-    qint64 next = current;  // a stored value may sit at the ends of the integer range
-    if (knobLeftX < clickX)
-        next += 1;
-    else if (clickX < knobLeftX)
-        next -= 1;
-    if (next > kLongestAttractionTime)
-        next = kLongestAttractionTime;
-    if (next < 0)
-        next = 0;
-    return qint32(next);
-}
-
-std::optional<KnobLook> KnobLookFor(qint32 attractionTime)
-{
-    switch (attractionTime) {
-    case 0:
-        return KnobLook{-1, 42};
-    case 1:
-        return KnobLook{96, 43};
-    case 2:
-        return KnobLook{193, 43};
-    case 3:
-        return KnobLook{291, 44};
-    default:
-        return std::nullopt;
-    }
 }
