@@ -177,12 +177,9 @@ bool RegistryHive::Open()
     QString path = FollowLinks(FilePath());
     EnsureFolder(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) {
-        if (const int error = CreateOwnerOnly(path)) {
-            TellNotSaved(QStringLiteral("The settings file %1 could not be created (%2). The program starts with "
-                                        "default settings, and changes will not be saved in this run.")
-                             .arg(path, SystemError(error)));
+        if (!CreateOwnerOnlyOrTell(path, QStringLiteral("The program starts with default settings, and changes "
+                                                        "will not be saved in this run.")))
             return false;
-        }
     }
     path = FollowLinks(path);
     StoreFile file = OpenStoreFile(path);
@@ -191,12 +188,8 @@ bool RegistryHive::Open()
         MoveAside(path);
         if (told_)
             return false;
-        if (const int error = CreateOwnerOnly(path)) {
-            TellNotSaved(QStringLiteral("The settings file %1 could not be created (%2). Changes will not be "
-                                        "saved in this run.")
-                             .arg(path, SystemError(error)));
+        if (!CreateOwnerOnlyOrTell(path, QStringLiteral("Changes will not be saved in this run.")))
             return false;
-        }
         file = OpenStoreFile(path);
     }
     switch (file.state) {
@@ -218,6 +211,17 @@ bool RegistryHive::Open()
                                 "settings, and changes will not be saved in this run.")
                      .arg(path, file.reason));
     return false;
+}
+
+// The file is made owner-only; when that fails the user is told, with what it means
+// for this run.
+bool RegistryHive::CreateOwnerOnlyOrTell(const QString& path, const QString& consequence)
+{
+    const int error = CreateOwnerOnly(path);
+    if (error)
+        TellNotSaved(QStringLiteral("The settings file %1 could not be created (%2). ").arg(path, SystemError(error)) +
+                     consequence);
+    return error == 0;
 }
 
 void RegistryHive::MoveAside(const QString& path)

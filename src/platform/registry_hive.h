@@ -89,8 +89,8 @@ private:
     RegistryHive() = default;
     QString FilePath() const;
     bool Open();
-    bool OpenFresh(const QString& path);
     void MoveAside(const QString& path);
+    bool CreateOwnerOnlyOrTell(const QString& path, const QString& consequence);
     void TellNotSaved(const QString& message);
     void StoreFailed(int code);
     bool StoredNow(const QString& key, const QString& name, const RegValue& value);
