@@ -11,7 +11,6 @@
 #include "support/processor_wait.h"
 #include "support/simulated_boards.h"
 
-#include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -113,13 +112,3 @@ BENCHMARK_CAPTURE(BM_InterfaceBusyShare, slow_open, BoardKind::SlowOpen)
 BENCHMARK_CAPTURE(BM_InterfaceBusyShare, silent, BoardKind::Silent)
     ->Arg(1)->Arg(10)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

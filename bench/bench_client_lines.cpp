@@ -102,12 +102,3 @@ void BM_ClientServer(benchmark::State& state) { Run<ClientServerUnderTest>(state
 
 BENCHMARK(BM_EchoBaseline)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientServer)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

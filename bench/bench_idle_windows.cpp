@@ -8,7 +8,7 @@
 #include "support/child_windows.h"
 #include "windows/main/system_sounds.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,14 +135,3 @@ void BM_MainHoverTickAtRest(benchmark::State& state)
 BENCHMARK(BM_MainHoverTickAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // whole ghost turn holds the interface thread (load the largest library, start playing).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -171,12 +170,3 @@ void BM_GhostTurn(benchmark::State& state)
 }
 BENCHMARK(BM_GhostTurn)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);  // the player's effect timer needs one
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

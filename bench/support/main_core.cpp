@@ -1,0 +1,13 @@
+// Entry point of the benchmarks of the logic: an event loop without widgets (sockets and
+// the player's timers need one), then Google Benchmark.
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
