@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -19,6 +20,13 @@ QFont Verdana(int pixels, bool bold = false, bool underlined = false)
     font.setBold(bold);
     font.setUnderline(underlined);
     return font;
+}
+
+void StyleLabel(QLabel* label, const char* name, int pixels, quint32 colour, bool underlined)
+{
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Verdana(pixels, false, underlined));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Css(colour)));
 }
 }  // namespace
 
@@ -34,11 +42,17 @@ TClickLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QStri
                        bool underlined)
 {
     auto* label = new TClickLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Verdana(11, false, underlined));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Css(colour)));
+    StyleLabel(label, name, 11, colour, underlined);
     label->move(at);
     label->adjustSize();
+    return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& box, int pixels, quint32 colour)
+{
+    auto* label = new QLabel(parent);
+    StyleLabel(label, name, pixels, colour, true);
+    label->setGeometry(box);
     return label;
 }
 
@@ -65,22 +79,29 @@ TImageControl* MakeImage(QWidget* parent, const char* name, const QRect& box, co
     return image;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& box, bool readOnly)
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& box, bool readOnly, EditBorder border)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(box);
     edit->setReadOnly(readOnly);
     edit->setFont(Verdana(11));
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid #0a1631;"
-                                       " padding: 0 1px; }")
-                            .arg(Css(kEditColour), Css(kEditTextColour)));
+    if (border == EditBorder::Thin) {
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid #0a1631;"
+                                           " padding: 0 1px; }")
+                                .arg(Css(kEditColour), Css(kEditTextColour)));
+    } else {
+        edit->setFrame(false);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }"
+                                           "QLineEdit:disabled { color: #C8C8C8; }")
+                                .arg(Css(kEditColour), Css(kEditTextColour)));
+    }
     return edit;
 }
 
 TGradientLabel* MakeTitle(QWidget* parent, const QRect& box, const QString& caption)
 {
-    auto* title = new TGradientLabel(parent, 0xBF5C02, 0xFCFFE1);
+    auto* title = new TGradientLabel(parent, kTitleFromColour, kTitleToColour);
     title->setObjectName(QStringLiteral("Lbl_Ghost_Title"));
     title->setGeometry(box);
     title->setText(caption);

@@ -1,11 +1,12 @@
 #pragma once
 // Building blocks shared by the skinned child windows (ghost settings, program
-// settings): their colours, fonts and the screen box the hover polling tests.
+// settings, web access): their colours, fonts and the screen box the hover polling tests.
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class TBitmapList;
@@ -19,15 +20,25 @@ inline constexpr quint32 kGroupBoxColour = 0xA15B12;
 inline constexpr quint32 kLabelColour = 0xBBE1C8;
 inline constexpr quint32 kEditColour = 0xC08000;
 inline constexpr quint32 kEditTextColour = 0xFFEDD7;
+// The title's gradient, left to right.
+inline constexpr quint32 kTitleFromColour = 0xBF5C02;
+inline constexpr quint32 kTitleToColour = 0xFCFFE1;
+
+enum class EditBorder { Thin, None };
 
 void PaintWindowColour(QWidget* window, quint32 bgr);
 // Verdana 11 px label; underlined unless told otherwise.
 TClickLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& caption,
                        quint32 colour = kLabelColour, bool underlined = true);
+// Underlined Verdana label in a fixed box, captioned later by the language switch.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& box, int pixels = 11,
+                  quint32 colour = kLabelColour);
 // Group box with its caption in Verdana 12 px.
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QRect& box, const QString& caption);
 TImageControl* MakeImage(QWidget* parent, const char* name, const QRect& box, const TBitmapList* list, int index);
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& box, bool readOnly);
+// Verdana 11 px, pale text on the blue; without a border its disabled text turns grey.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& box, bool readOnly,
+                    EditBorder border = EditBorder::Thin);
 // The windows' title: Verdana 19 px bold, silver, on the blue-to-pale gradient.
 TGradientLabel* MakeTitle(QWidget* parent, const QRect& box, const QString& caption);
 

@@ -2,6 +2,7 @@
 // control carries its name, so the language switch finds it.
 #include "windows/web/fm_web_server.h"
 
+#include "widgets/child_window_style.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "windows/web/web_hover.h"
@@ -16,14 +17,7 @@ namespace {
 
 QString Css(quint32 bgr) { return ColorFromBgr(bgr).name(); }
 
-constexpr quint32 kWindowColour = 0xB36A36;
-constexpr quint32 kGroupColour = 0xA15B12;
-constexpr quint32 kLabelColour = 0xBBE1C8;
 constexpr quint32 kRoleLabelColour = 0x00D9D9;
-constexpr quint32 kEditColour = 0xC08000;
-constexpr quint32 kEditTextColour = 0xFFEDD7;
-constexpr quint32 kTitleFrom = 0xBF5C02;
-constexpr quint32 kTitleTo = 0xFCFFE1;
 
 template <class Control>
 Control* Named(Control* control, const char* name, QRect box)
@@ -33,22 +27,10 @@ Control* Named(Control* control, const char* name, QRect box)
     return control;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect box, int pixels = 11, quint32 colour = kLabelColour)
+// The web access window's edits have no border.
+QLineEdit* BorderlessEdit(QWidget* parent, const char* name, const QRect& box, bool readOnly = false)
 {
-    auto* label = Named(new QLabel(parent), name, box);
-    label->setStyleSheet(QStringLiteral("color: %1; font-family: Verdana; font-size: %2px; "
-                                        "text-decoration: underline; background: transparent;")
-                             .arg(Css(colour))
-                             .arg(pixels));
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect box, bool readOnly = false)
-{
-    auto* edit = Named(new QLineEdit(parent), name, box);
-    edit->setReadOnly(readOnly);
-    edit->setFrame(false);
-    return edit;
+    return MakeEdit(parent, name, box, readOnly, EditBorder::None);
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, QRect box, quint32 colour)
@@ -75,13 +57,14 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, QRect box, const QString
         QStringLiteral("QGroupBox { background: %1; border: 1px solid %2; margin-top: 7px; font-family: Verdana; "
                        "font-size: 12px; }"
                        "QGroupBox::title { subcontrol-origin: margin; left: 8px; color: %2; }")
-            .arg(Css(kGroupColour), Css(kLabelColour)));
+            .arg(Css(kGroupBoxColour), Css(kLabelColour)));
     return group;
 }
 
-TImageControl* MakeImage(QWidget* parent, const char* name, QRect box, int index, bool hand)
+// Its pictures come from the main window's lists later.
+TImageControl* ImageButton(QWidget* parent, const char* name, const QRect& box, int index, bool hand)
 {
-    auto* image = Named(new TImageControl(parent, nullptr, index), name, box);
+    auto* image = MakeImage(parent, name, box, nullptr, index);
     if (hand)
         image->setCursor(Qt::PointingHandCursor);
     return image;
@@ -91,23 +74,19 @@ TImageControl* MakeImage(QWidget* parent, const char* name, QRect box, int index
 
 void TfmWebServer::BuildControls()
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromBgr(kWindowColour));
-    setPalette(palette);
-    // Edits and the address list: no border, the light's blue, pale text.
-    setStyleSheet(QStringLiteral("QLineEdit, QListWidget { background: %1; color: %2; border: none; "
-                                 "font-family: Verdana; font-size: 11px; }"
-                                 "QLineEdit:disabled { color: %3; }")
-                      .arg(Css(kEditColour), Css(kEditTextColour), Css(0xC8C8C8)));
+    PaintWindowColour(this, kChildWindowColour);
+    // The address list as the edits: no border, pale text on the blue.
+    setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; border: none; "
+                                 "font-family: Verdana; font-size: 11px; }")
+                      .arg(Css(kEditColour), Css(kEditTextColour)));
 
-    Img_Fon = MakeImage(this, "Img_Fon", {13, 40, 764, 410}, 49, false);
+    Img_Fon = ImageButton(this, "Img_Fon", {13, 40, 764, 410}, 49, false);
     Lbl_Ghost_Title = Named(new QLabel(QStringLiteral("Доступ через Интернет:"), this), "Lbl_Ghost_Title", {8, 0, 266, 25});
     Lbl_Ghost_Title->setStyleSheet(
         QStringLiteral("color: silver; font-family: Verdana; font-size: 19px; font-weight: bold; "
                        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);")
-            .arg(Css(kTitleFrom), Css(kTitleTo)));
-    Sb_Close = MakeImage(this, "Sb_Close", {608, 460, 164, 50}, 6, false);
+            .arg(Css(kTitleFromColour), Css(kTitleToColour)));
+    Sb_Close = ImageButton(this, "Sb_Close", {608, 460, 164, 50}, 6, false);
 
     GB_1 = MakeGroup(this, "GB_1", {22, 60, 365, 380}, QStringLiteral(" Веб Сервер "));
     GB_2 = MakeGroup(this, "GB_2", {404, 60, 365, 380}, QStringLiteral(" Веб Доступ "));
@@ -122,38 +101,38 @@ void TfmWebServer::BuildControls()
     Lbl_Page = MakeLabel(GB_1, "Lbl_Page", {58, 42, 150, 16});
     Lbl_IP = MakeLabel(GB_1, "Lbl_IP", {216, 42, 130, 16});
     Panel_IP = Named(new QWidget(GB_1), "Panel_IP", {12, 58, 344, 22});
-    Edit_Port = MakeEdit(Panel_IP, "Edit_Port", {2, 1, 36, 20});
-    Edit_Page = MakeEdit(Panel_IP, "Edit_Page", {47, 1, 127, 20});
-    Edit_IP = MakeEdit(Panel_IP, "Edit_IP", {202, 1, 116, 20}, true);
-    Sb_IP_Up = MakeImage(Panel_IP, "Sb_IP_Up", {321, 1, 19, 10}, WebHover::kIpUpIdle, true);
-    Sb_IP_Down = MakeImage(Panel_IP, "Sb_IP_Down", {321, 11, 19, 10}, WebHover::kIpDownIdle, true);
+    Edit_Port = BorderlessEdit(Panel_IP, "Edit_Port", {2, 1, 36, 20});
+    Edit_Page = BorderlessEdit(Panel_IP, "Edit_Page", {47, 1, 127, 20});
+    Edit_IP = BorderlessEdit(Panel_IP, "Edit_IP", {202, 1, 116, 20}, true);
+    Sb_IP_Up = ImageButton(Panel_IP, "Sb_IP_Up", {321, 1, 19, 10}, WebHover::kIpUpIdle, true);
+    Sb_IP_Down = ImageButton(Panel_IP, "Sb_IP_Down", {321, 11, 19, 10}, WebHover::kIpDownIdle, true);
     for (TImageControl* arrow : {Sb_IP_Up, Sb_IP_Down})
         arrow->SetFitToBox(true);  // the arrows share the 50 x 50 round pictures
 
-    Cb_User = MakeImage(GB_1, "Cb_User", {20, 125, 23, 23}, 57, true);
+    Cb_User = ImageButton(GB_1, "Cb_User", {20, 125, 23, 23}, 57, true);
     Lbl_User = MakeLabel(GB_1, "Lbl_User", {44, 127, 250, 16}, 11, kRoleLabelColour);
     Lbl_User->setCursor(Qt::PointingHandCursor);
     Lbl_User_Login = MakeLabel(GB_1, "Lbl_User_Login", {32, 150, 82, 16});
     Lbl_User_Pass = MakeLabel(GB_1, "Lbl_User_Pass", {114, 150, 150, 16});
-    Edit_User_Login = MakeEdit(GB_1, "Edit_User_Login", {32, 166, 80, 20});
-    Edit_User_Pass = MakeEdit(GB_1, "Edit_User_Pass", {114, 166, 80, 20});
+    Edit_User_Login = BorderlessEdit(GB_1, "Edit_User_Login", {32, 166, 80, 20});
+    Edit_User_Pass = BorderlessEdit(GB_1, "Edit_User_Pass", {114, 166, 80, 20});
     Lbl_User_URL = MakeLabel(GB_1, "Lbl_User_URL", {32, 190, 250, 16});
-    Edit_User_URL = MakeEdit(GB_1, "Edit_User_URL", {32, 206, 250, 20}, true);
+    Edit_User_URL = BorderlessEdit(GB_1, "Edit_User_URL", {32, 206, 250, 20}, true);
 
-    Cb_Admin = MakeImage(GB_1, "Cb_Admin", {20, 255, 23, 23}, 57, true);
+    Cb_Admin = ImageButton(GB_1, "Cb_Admin", {20, 255, 23, 23}, 57, true);
     Lbl_Admin = MakeLabel(GB_1, "Lbl_Admin", {44, 257, 250, 16}, 11, kRoleLabelColour);
     Lbl_Admin->setCursor(Qt::PointingHandCursor);
     Lbl_Admin_Login = MakeLabel(GB_1, "Lbl_Admin_Login", {32, 280, 82, 16});
     Lbl_Admin_Pass = MakeLabel(GB_1, "Lbl_Admin_Pass", {114, 280, 150, 16});
-    Edit_Admin_Login = MakeEdit(GB_1, "Edit_Admin_Login", {32, 296, 80, 20});
-    Edit_Admin_Pass = MakeEdit(GB_1, "Edit_Admin_Pass", {114, 296, 69, 20});
+    Edit_Admin_Login = BorderlessEdit(GB_1, "Edit_Admin_Login", {32, 296, 80, 20});
+    Edit_Admin_Pass = BorderlessEdit(GB_1, "Edit_Admin_Pass", {114, 296, 69, 20});
     Lbl_Admin_URL = MakeLabel(GB_1, "Lbl_Admin_URL", {32, 320, 250, 16});
-    Edit_Admin_URL = MakeEdit(GB_1, "Edit_Admin_URL", {32, 336, 250, 20}, true);
+    Edit_Admin_URL = BorderlessEdit(GB_1, "Edit_Admin_URL", {32, 336, 250, 20}, true);
 
     Lbl_Web_Connect = MakeLabel(GB_1, "Lbl_Web_Connect", {321, 320, 44, 14});
-    Sb_Web_Connect = MakeImage(GB_1, "Sb_Web_Connect", {316, 334, 40, 40}, WebHover::kConnectStopped, true);
-    Img_09 = MakeImage(GB_1, "Img_09", {311, 334, 6, 40}, 18, true);
-    Img_12 = MakeImage(GB_1, "Img_12", {356, 334, 5, 40}, 19, true);
+    Sb_Web_Connect = ImageButton(GB_1, "Sb_Web_Connect", {316, 334, 40, 40}, WebHover::kConnectStopped, true);
+    Img_09 = ImageButton(GB_1, "Img_09", {311, 334, 6, 40}, 18, true);
+    Img_12 = ImageButton(GB_1, "Img_12", {356, 334, 5, 40}, 19, true);
 
     Lbl_User_Dostup_2 = MakeLabel(GB_2, "Lbl_User_Dostup_2", {12, 20, 170, 18}, 13, kRoleLabelColour);
     Lbl_Admin_Dostup_2 = MakeLabel(GB_2, "Lbl_Admin_Dostup_2", {191, 20, 170, 18}, 13, kRoleLabelColour);
