@@ -1,5 +1,6 @@
 #include "widgets/child_window_style.h"
 
+#include "widgets/child_window_faces.h"
 #include "widgets/click_label.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
@@ -108,6 +109,28 @@ TGradientLabel* MakeTitle(QWidget* parent, const QRect& box, const QString& capt
     title->setFont(Verdana(19, true));
     title->setIndent(4);
     return title;
+}
+
+void FrameChildWindow(QWidget* window)
+{
+    window->setWindowFlag(Qt::FramelessWindowHint);
+    window->setFixedSize(790, 520);
+    PaintWindowColour(window, kChildWindowColour);
+}
+
+TImageControl* MakeCloseButton(QWidget* window, bool& pressed)
+{
+    TImageControl* button = MakeImage(window, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &TImageControl::mouseDown, window, [&pressed](Qt::MouseButton mouse) {
+        if (mouse == Qt::LeftButton)
+            pressed = true;
+    });
+    QObject::connect(button, &TImageControl::mouseUp, window, [&pressed](Qt::MouseButton mouse) {
+        if (mouse == Qt::LeftButton)
+            pressed = false;
+    });
+    return button;
 }
 
 QRect ScreenBox(const QWidget* control)

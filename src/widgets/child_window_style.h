@@ -27,6 +27,11 @@ inline constexpr quint32 kTitleToColour = 0xFCFFE1;
 enum class EditBorder { Thin, None };
 
 void PaintWindowColour(QWidget* window, quint32 bgr);
+// Borderless, 790 x 520, in the child-window colour.
+void FrameChildWindow(QWidget* window);
+// The close button at the bottom right, showing the idle English face; pressed follows
+// the left button on it, for the face the polling chooses.
+TImageControl* MakeCloseButton(QWidget* window, bool& pressed);
 // Verdana 11 px label; underlined unless told otherwise.
 TClickLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& caption,
                        quint32 colour = kLabelColour, bool underlined = true);

@@ -71,9 +71,7 @@ TfmGhost::TfmGhost()
     setObjectName(QStringLiteral("fmGhost"));
     MarkAsChildWindow();
     setWindowTitle(QStringLiteral("Tarquell"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(790, 520);
-    PaintWindowColour(this, kChildWindowColour);
+    FrameChildWindow(this);
 
     DrawYellowMenu(BitmapList_YellowMenu);
     DrawGhostPassport(BitmapList_GhostPassport);
@@ -95,8 +93,7 @@ TfmGhost::TfmGhost()
     BuildRegimeGroup();
     BuildSpecialGroup();
 
-    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
-    Sb_Close->setCursor(Qt::PointingHandCursor);
+    Sb_Close = MakeCloseButton(this, ClosePressed);
     Edit_Focus = new QLineEdit(this);
     Edit_Focus->setObjectName(QStringLiteral("Edit_Focus"));
     Edit_Focus->setGeometry(8, 671, 121, 21);
@@ -196,14 +193,6 @@ void TfmGhost::BuildSpecialGroup()
 void TfmGhost::ConnectHandlers()
 {
     OnClick(Sb_Close, [this] { Sb_CloseClick(); });
-    connect(Sb_Close, &TImageControl::mouseDown, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            ClosePressed = true;
-    });
-    connect(Sb_Close, &TImageControl::mouseUp, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            ClosePressed = false;
-    });
     for (int k = 1; k <= kGhostCount; ++k)
         OnClick(Btn_Yellow[size_t(k)], [this, k] { Btn_YellowClick(k); });
     connect(Edit_Ghost_Name, &QLineEdit::textChanged, this, [this] {

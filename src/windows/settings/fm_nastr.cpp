@@ -40,9 +40,7 @@ TfmNastr::TfmNastr()
     setObjectName(QStringLiteral("fmNastr"));
     MarkAsChildWindow();
     setWindowTitle(QStringLiteral("Tarquell"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(790, 520);
-    PaintWindowColour(this, kChildWindowColour);
+    FrameChildWindow(this);
 
     Img_Fon = MakeImage(this, "Img_Fon", QRect(13, 40, 764, 410), nullptr, 49);
     Lbl_Ghost_Title = MakeTitle(this, QRect(8, 0, 274, 25), QStringLiteral("Настройки аттракциона:"));
@@ -77,21 +75,12 @@ TfmNastr::TfmNastr()
     Label1 = MakeLabel(GB_Lang, "Label1", {8, 60}, QStringLiteral("* Английская версия не готова!"),
                        kDurationLabelColour, false);
 
-    Sb_Close = MakeImage(this, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
-    Sb_Close->setCursor(Qt::PointingHandCursor);
+    Sb_Close = MakeCloseButton(this, ClosePressed);
     Edit_Focus = new QLineEdit(this);
     Edit_Focus->setObjectName(QStringLiteral("Edit_Focus"));
     Edit_Focus->setGeometry(8, 671, 121, 21);
 
     OnClick(Sb_Close, [this] { Sb_CloseClick(); });
-    connect(Sb_Close, &TImageControl::mouseDown, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            ClosePressed = true;
-    });
-    connect(Sb_Close, &TImageControl::mouseUp, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            ClosePressed = false;
-    });
     OnClick(Scroll_Attraction_Time_Fon, [this] { Scroll_Attraction_Time_BtnClick(); });
     OnClick(Scroll_Attraction_Time_Btn, [this] { Scroll_Attraction_Time_BtnClick(); });
     const std::pair<TClickLabel*, qint32> durations[] = {{Lbl_1, 0}, {Lbl_2, 1}, {Lbl_3, 2}, {Lbl_4, 3}};

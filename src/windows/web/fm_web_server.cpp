@@ -7,6 +7,7 @@
 #include "windows/help/fm_help.h"
 #include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
+#include "widgets/child_window_style.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
@@ -35,8 +36,7 @@ TfmWebServer::TfmWebServer()
 {
     setObjectName(QStringLiteral("fmWebServer"));
     MarkAsChildWindow();
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(790, 520);
+    FrameChildWindow(this);
     BuildControls();
     Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     BindHandlers();

@@ -74,7 +74,6 @@ TImageControl* ImageButton(QWidget* parent, const char* name, const QRect& box, 
 
 void TfmWebServer::BuildControls()
 {
-    PaintWindowColour(this, kChildWindowColour);
     // The address list as the edits: no border, pale text on the blue.
     setStyleSheet(QStringLiteral("QListWidget { background: %1; color: %2; border: none; "
                                  "font-family: Verdana; font-size: 11px; }")
