@@ -1,6 +1,6 @@
 #include "attraction/sound_player.h"
 #include "attraction/wave_list_writer.h"
-#include "platform/program_folder.h"
+#include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
 
 #include <QDir>
@@ -52,12 +52,10 @@ protected:
     void SetUp() override
     {
         QDir(dir.path()).mkpath(QStringLiteral("Res/Snd"));
-        OverrideProgramFolder(dir.path());
         player.SetActiveGhost(&roster);
         player.SetReport(&report);
         settings.Value_Max = 100;
     }
-    void TearDown() override { OverrideProgramFolder(QString()); }
 
     void Put(const QString& file, const QByteArray& bytes)
     {
@@ -66,6 +64,7 @@ protected:
         f.write(bytes);
     }
     QTemporaryDir dir;
+    ProgramFolderOverride programFolder{dir.path()};
     SoundRecorder sound;
     ActiveGhostState roster;
     SoundSettings settings;

@@ -2,11 +2,10 @@
 // sees (saved into the build tree's screenshots folder).
 #include "platform/registry_keys.h"
 #include "support/program_process.h"
-#include "support/temp_hive.h"
+#include "support/main_window_fixture.h"
 #include "widgets/artwork.h"
 #include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
-#include "app/program_windows.h"
 #include "widgets/skinned_menu.h"
 
 #include <QDir>
@@ -35,19 +34,7 @@ void Wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-class MainWindowX11 : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        windows_.CreateAll();
-        fmMain->LogoShown = true;  // no splash here
-        fmLogo->Premier = false;
-    }
-    void TearDown() override { windows_.DestroyAll(); }
-
-    TempHive hive_;
-    ProgramWindows windows_{ProgramWindows::Standard()};
-};
+class MainWindowX11 : public MainWindowFixture {};
 }  // namespace
 
 TEST_F(MainWindowX11, OnlyThePictureOutlineBelongsToTheWindow)

@@ -1,11 +1,9 @@
 // A ghost's quick-settings panel open over the main window on a real X server, saved as
 // a screenshot into the build tree's screenshots folder.
 #include "platform/cursor.h"
-#include "support/temp_hive.h"
+#include "support/main_window_fixture.h"
 #include "windows/ghost/fm_ghost.h"
-#include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
-#include "app/program_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,15 +20,12 @@ void Wait(int ms)
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+class QuickPanelX11 : public MainWindowFixture {};
 }  // namespace
 
-TEST(QuickPanelX11, PanelOpensUnderTheCursorOverTheGhostPicture)
+TEST_F(QuickPanelX11, PanelOpensUnderTheCursorOverTheGhostPicture)
 {
-    TempHive hive;
-    ProgramWindows windows(ProgramWindows::Standard());
-    windows.CreateAll();
-    fmMain->LogoShown = true;  // no splash here
-    fmLogo->Premier = false;
     fmGhost->Roster.Ghosts[2].Special = 2;
     fmGhost->Roster.Ghosts[2].Regime = 2;
     fmMain->Show();
@@ -48,8 +43,4 @@ TEST(QuickPanelX11, PanelOpensUnderTheCursorOverTheGhostPicture)
     EXPECT_TRUE(screen.copy(fmMain->geometry()).save(folder + QStringLiteral("/main_quick_panel.png")));
     // The panel's own colour (0x2EADFB) shows between its rows and its "Test" label.
     EXPECT_EQ(QColor(screen.pixel(origin + QPoint(225 + 60, 152 + 100))), QColor(0xFB, 0xAD, 0x2E));
-
-    OverrideCursorPos(std::nullopt);
-    fmMain->hide();
-    windows.DestroyAll();
 }

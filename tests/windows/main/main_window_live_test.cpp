@@ -2,18 +2,15 @@
 // panels on the ghost roster, and the first-start presentation with the sound player.
 #include "windows/sound/fm_sound.h"
 #include "platform/cursor.h"
-#include "platform/program_folder.h"
-#include "support/recorders.h"
-#include "support/temp_hive.h"
+#include "support/main_window_fixture.h"
+#include "support/program_folder_override.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
 #include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
 #include "widgets/image_control.h"
-#include "app/program_windows.h"
 #include "windows/main/quick_panel_widgets.h"
 #include "windows/main/start_face.h"
-#include "windows/main/system_sounds.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -22,30 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class SoundRecorder : public SystemSounds {
-public:
-    void LoadSystemLibrary() override {}
-    int SystemWaveCount() const override { return waves; }
-    void PlaySystemSound(qint32 index) override { played << index; }
-    int waves = 4;
-    QList<int> played;
-};
-
-class MainWindowLive : public ::testing::Test {
+class MainWindowLive : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        windows_.CreateAll();
-        fmMain->Sounds = &sounds_;
-        fmMain->LogoShown = true;  // the splash has its own tests
-        fmLogo->Premier = false;
-    }
-    void TearDown() override
-    {
-        OverrideCursorPos(std::nullopt);
-        fmMain->hide();
-        windows_.DestroyAll();
-    }
     void ShowMain()
     {
         fmMain->Show();
@@ -65,11 +40,6 @@ protected:
         for (int i = 0; i < limit && fmMain->Timer_Presentation->isActive(); ++i)
             fmMain->Timer_PresentationTimer();
     }
-
-    TempHive hive_;
-    ErrorBoxRecorder errors_;
-    SoundRecorder sounds_;
-    ProgramWindows windows_{ProgramWindows::Standard()};
 };
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -218,15 +188,16 @@ TEST_F(MainWindowLive, FirstStartPlaysThePresentationAndHandsTheWindowBack)
 TEST_F(MainWindowLive, PresentationWithoutAFullSystemLibraryEndsQuietly)
 {
     // The real sound player, with a program folder that holds no system library.
-    QTemporaryDir folder;
-    OverrideProgramFolder(folder.path() + QLatin1Char('/'));
-    fmMain->Sounds = nullptr;
-    fmLogo->Premier = true;
-    ShowMain();
-    RunPresentation();
-    EXPECT_FALSE(fmMain->Timer_Presentation->isActive());
-    EXPECT_EQ(errors_.messages, QStringList());
-    OverrideProgramFolder(QString());
+    {
+        QTemporaryDir folder;
+        ProgramFolderOverride programFolder(folder.path() + QLatin1Char('/'));
+        fmMain->Sounds = nullptr;
+        fmLogo->Premier = true;
+        ShowMain();
+        RunPresentation();
+        EXPECT_FALSE(fmMain->Timer_Presentation->isActive());
+        EXPECT_EQ(errors_.messages, QStringList());
+    }
 
     sounds_.waves = 2;  // a library of two waves: those two play
     fmMain->Sounds = &sounds_;

@@ -3,10 +3,9 @@
 #include "windows/sound/fm_sound.h"
 #include "windows/net/fm_net.h"
 #include "platform/cursor.h"
-#include "platform/program_folder.h"
 #include "platform/tray.h"
-#include "support/recorders.h"
-#include "support/temp_hive.h"
+#include "support/main_window_fixture.h"
+#include "support/program_folder_override.h"
 #include "widgets/click_label.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
@@ -15,10 +14,8 @@
 #include "windows/settings/fm_nastr.h"
 #include "widgets/image_control.h"
 #include "windows/main/main_links.h"
-#include "app/program_windows.h"
 #include "widgets/shape.h"
 #include "widgets/skinned_menu.h"
-#include "windows/main/system_sounds.h"
 #include "widgets/window_placement.h"
 #include "windows/web/fm_web_server.h"
 
@@ -35,31 +32,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class SoundRecorder : public SystemSounds {
-public:
-    void LoadSystemLibrary() override { log << QStringLiteral("load"); }
-    void PlaySystemSound(qint32 index) override { log << QStringLiteral("play %1").arg(index); }
-    int SystemWaveCount() const override { return 4; }
-    QStringList log;
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        windows_.CreateAll();
-        fmMain->Sounds = &sounds_;
-        fmMain->LogoShown = true;  // the splash has its own tests
-        fmLogo->Premier = false;
-    }
-    void TearDown() override
-    {
-        OverrideVirtualDesktopWidth(0);
-        OverrideSystemTrayAvailable(std::nullopt);
-        fmMain->hide();
-        windows_.DestroyAll();
-    }
-
     // Closes `window` as soon as it shows up modally; records whether it did.
     void CloseWhenShown(TForm* window)
     {
@@ -69,11 +43,6 @@ protected:
         });
     }
 
-    TempHive hive_;
-    ErrorBoxRecorder errors_;
-    ShellRecorder shell_;
-    SoundRecorder sounds_;
-    ProgramWindows windows_{ProgramWindows::Standard()};
     bool shownModally_ = false;
 };
 
@@ -275,14 +244,13 @@ TEST_F(MainWindowTest, LinksOpenTheirTargetByLanguage)
     QTemporaryDir empty;  // neither here nor beside the program
     const QString previous = QDir::currentPath();
     QDir::setCurrent(empty.path());
-    OverrideProgramFolder(empty.path());
+    ProgramFolderOverride programFolder(empty.path());
     for (const Case& c : cases) {
         shell_.opened.clear();
         fmLogo->Languare = c.languare;
         (fmMain->*c.click)();
         EXPECT_EQ(shell_.opened, c.target.isEmpty() ? QStringList() : QStringList{c.target}) << c.languare;
     }
-    OverrideProgramFolder(QString());
     QDir::setCurrent(previous);
 }
 

@@ -4,7 +4,7 @@
 // is captured through the sink's monitor.
 #include "attraction/wave_list_writer.h"
 #include "platform/alsa_sound.h"
-#include "platform/program_folder.h"
+#include "support/program_folder_override.h"
 #include "support/ghost_turn_windows.h"
 #include "support/sound_fakes.h"
 
@@ -236,7 +236,7 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     QDir(folder.path()).mkpath(QStringLiteral("Res/Snd"));
     PutLibrary(folder.filePath(QStringLiteral("Res/Snd/3m.gsn")), 10);
     PutLibrary(folder.filePath(QStringLiteral("Res/Snd/0s.gsn")), 4);
-    OverrideProgramFolder(folder.path());
+    ProgramFolderOverride programFolder(folder.path());
 
     const QString volumeBefore = server.Pactl({QStringLiteral("get-sink-volume"), kSink});
     const QString muteBefore = server.Pactl({QStringLiteral("get-sink-mute"), kSink});
@@ -306,5 +306,4 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);
 
-    OverrideProgramFolder(QString());
 }

@@ -1,6 +1,6 @@
 // A ghost turn of the program's windows that plays from the shipped sound libraries.
 #include "attraction/wave_list.h"
-#include "platform/program_folder.h"
+#include "support/program_folder_override.h"
 #include "support/ghost_turn_windows.h"
 #include "support/sound_fakes.h"
 
@@ -16,7 +16,7 @@ const QString kShipped = kBuild + QStringLiteral("/Res/Snd/");
 
 TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
 {
-    OverrideProgramFolder(kBuild);
+    ProgramFolderOverride programFolder(kBuild);
     SoundRecorder sound;
     // Wait 300; then ghost pick 1 of 2, short sound, wave 6, right channel.
     ScriptedRandom random({0, 0, 1, 6, 2});
@@ -43,12 +43,11 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     ASSERT_TRUE(ticks.wait(5000));
     EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(0), quint16(32767)));
 
-    OverrideProgramFolder(QString());
 }
 
 TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
 {
-    OverrideProgramFolder(kBuild);
+    ProgramFolderOverride programFolder(kBuild);
     SoundRecorder sound;
     // Wait 300; ghost 2, long sound, wave 0, both channels; the random regime draws 0.
     ScriptedRandom random({0, 0, 0, 0, 0, 0});
@@ -75,5 +74,4 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
     EXPECT_EQ(random.calls.back(), "R2");
 
-    OverrideProgramFolder(QString());
 }
