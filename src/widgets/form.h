@@ -12,18 +12,19 @@ class QEventLoop;
 class QTimer;
 
 // A slot that runs a handler through the program's guard: an exception is reported in
-// the error box and the window goes on. The handler is a callable or a window's method:
-// GuardedSlot([this] { ... }) or GuardedSlot(this, &TfmNet::Sb_OkClick).
+// the error box and the window goes on. The handler is a callable or a window's method,
+// which takes the signal's arguments: GuardedSlot([this] { ... }) or
+// GuardedSlot(this, &TfmNet::Sb_OkClick).
 template <class Handler>
 auto GuardedSlot(Handler handler)
 {
     return [handler] { Guarded(handler); };
 }
 
-template <class Window>
-auto GuardedSlot(Window* window, void (Window::*handler)())
+template <class Window, class... Args>
+auto GuardedSlot(Window* window, void (Window::*handler)(Args...))
 {
-    return GuardedSlot([window, handler] { (window->*handler)(); });
+    return [window, handler](Args... args) { Guarded([&] { (window->*handler)(args...); }); };
 }
 
 // A timer of owner, not started yet. Each tick runs through the guard as a timer

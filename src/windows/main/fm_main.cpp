@@ -129,10 +129,8 @@ void TfmMain::BuildControls()
                                      MainLayout::kStartBox);
     Sb_Attraction_Show->setCursor(Qt::PointingHandCursor);
     connect(Sb_Attraction_Show, &TImageControl::clicked, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowClick));
-    connect(Sb_Attraction_Show, &TImageControl::mouseDown, this,
-            [this](Qt::MouseButton button) { Guarded([&] { Sb_Attraction_ShowMouseDown(button); }); });
-    connect(Sb_Attraction_Show, &TImageControl::mouseUp, this,
-            [this](Qt::MouseButton button) { Guarded([&] { Sb_Attraction_ShowMouseUp(button); }); });
+    connect(Sb_Attraction_Show, &TImageControl::mouseDown, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowMouseDown));
+    connect(Sb_Attraction_Show, &TImageControl::mouseUp, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowMouseUp));
 
     Panel_Setting = new QWidget(this);
     Panel_Setting->setObjectName(QStringLiteral("Panel_Setting"));

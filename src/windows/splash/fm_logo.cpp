@@ -40,8 +40,7 @@ TfmLogo::TfmLogo()
     Img_Logo = new TImageControl(this, &pictures_, kLogo);
     Img_Logo->setObjectName(QStringLiteral("Img_Logo"));
     Img_Logo->setGeometry(0, 0, 400, 300);
-    connect(Img_Logo, &TImageControl::mouseDown, this,
-            [this](Qt::MouseButton button) { Guarded([&] { FormMouseDown(button); }); });
+    connect(Img_Logo, &TImageControl::mouseDown, this, GuardedSlot(this, &TfmLogo::FormMouseDown));
 
     Ind_Load = new TGauge(this, GaugeTexture());
     Ind_Load->setObjectName(QStringLiteral("Ind_Load"));
@@ -50,8 +49,7 @@ TfmLogo::TfmLogo()
     Img_Load = new TImageControl(this, &pictures_, kLoading);
     Img_Load->setObjectName(QStringLiteral("Img_Load"));
     Img_Load->setGeometry(256, 6, 33, 49);
-    connect(Img_Load, &TImageControl::mouseDown, this,
-            [this](Qt::MouseButton button) { Guarded([&] { Img_LoadMouseDown(button); }); });
+    connect(Img_Load, &TImageControl::mouseDown, this, GuardedSlot(this, &TfmLogo::Img_LoadMouseDown));
 
     Img_Done = new TImageControl(this, &pictures_, kDone);
     Img_Done->setObjectName(QStringLiteral("Img_Done"));
