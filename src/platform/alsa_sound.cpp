@@ -55,33 +55,18 @@ std::optional<WaveFormat> ParseWavePcm(const QByteArray& image)
 namespace {
 constexpr auto kLeaveBehindAfter = std::chrono::seconds(2);
 
-// Hands requests to a worker thread and ends it: waits a while for it, then lets it go.
-struct WorkerState {
+enum class Outcome { Finished, Interrupted };
+}  // namespace
+
+// What the interface thread and the worker share; the worker holds it too, so a worker
+// left behind at the end still owns it.
+struct AlsaSoundService::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
     bool busy = false;
     bool quit = false;
     bool finished = false;
-};
-
-void EndWorker(WorkerState& state, std::thread& worker)
-{
-    std::unique_lock lock(state.mutex);
-    state.quit = true;
-    state.wake.notify_all();
-    const bool finished = state.idle.wait_for(lock, kLeaveBehindAfter, [&] { return state.finished; });
-    lock.unlock();
-    if (finished)
-        worker.join();
-    else
-        worker.detach();
-}
-
-enum class Outcome { Finished, Interrupted };
-}  // namespace
-
-struct AlsaSoundService::Shared : WorkerState {
     QByteArray device;
     std::optional<QByteArray> pending;
     uint64_t generation = 0;
@@ -104,13 +89,19 @@ AlsaSoundService::AlsaSoundService(QByteArray device) : shared_(std::make_shared
     worker_ = std::thread([shared = shared_] { shared->Run(); });
 }
 
+// Waits a while for the worker, then lets it go.
 AlsaSoundService::~AlsaSoundService()
 {
-    {
-        std::lock_guard lock(shared_->mutex);
-        ++shared_->generation;
-    }
-    EndWorker(*shared_, worker_);
+    std::unique_lock lock(shared_->mutex);
+    ++shared_->generation;
+    shared_->quit = true;
+    shared_->wake.notify_all();
+    const bool finished = shared_->idle.wait_for(lock, kLeaveBehindAfter, [this] { return shared_->finished; });
+    lock.unlock();
+    if (finished)
+        worker_.join();
+    else
+        worker_.detach();
 }
 
 void AlsaSoundService::PlayWave(const QByteArray& image)
