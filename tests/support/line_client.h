@@ -3,26 +3,12 @@
 // loopback address (127.0.0.2, 127.0.0.3, ... stand for different machines), with the
 // received lines made readable: SOH shows as '|', the user-variables line as "<UV>".
 #include "netserver/client_server.h"
+#include "support/event_wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QStringList>
 #include <QTcpSocket>
-#include <functional>
 #include <ostream>
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 inline QString Readable(const QByteArray& line)
 {

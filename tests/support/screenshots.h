@@ -1,9 +1,11 @@
 #pragma once
 // Screenshots go into the build tree's screenshots folder, for anyone to look at.
 #include <QDir>
-#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
-#include <QTest>
 
 inline QString ScreenshotPath(const char* name)
 {
@@ -12,11 +14,5 @@ inline QString ScreenshotPath(const char* name)
     return folder + QLatin1Char('/') + QLatin1String(name);
 }
 
-// Lets the windows' timers and painting run for a moment.
-inline void Settle(int ms = 400)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QTest::qWait(20);
-}
+// The whole screen as the X server shows it now.
+inline QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }

@@ -1,9 +1,9 @@
 // The shared picture lists: sizes and indices the windows rely on, and a contact sheet
 // of every picture saved into the build tree to look at.
+#include "support/screenshots.h"
 #include "widgets/artwork.h"
 #include "windows/main/fm_main.h"
 
-#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ void SaveContactSheet()
         rowHeight = 0;
     }
     painter.end();
-    QDir().mkpath(QStringLiteral(TARQUELL_BUILD_DIR "/screenshots"));
-    sheet.copy(0, 0, sheet.width(), y).save(QStringLiteral(TARQUELL_BUILD_DIR "/screenshots/artwork.png"));
+    sheet.copy(0, 0, sheet.width(), y).save(ScreenshotPath("artwork.png"));
 }
 }  // namespace
 

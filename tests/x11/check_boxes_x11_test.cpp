@@ -3,11 +3,11 @@
 // the build tree's screenshots folder.
 #include "windows/net/fm_net.h"
 #include "support/child_windows.h"
+#include "support/event_wait.h"
+#include "support/screenshots.h"
 #include "windows/web/fm_web_server.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,21 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString ScreenshotPath(const char* name)
-{
-    const QString dir = QStringLiteral(TARQUELL_BUILD_DIR) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QLatin1String(name);
-}
-
-void Settle(int ms = 400)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QTest::qWait(20);
-}
 
 int Contrast(QRgb a, QRgb b)
 {

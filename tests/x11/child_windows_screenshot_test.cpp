@@ -3,6 +3,7 @@
 #include "windows/sound/fm_sound.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
+#include "support/event_wait.h"
 #include "support/screenshots.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/settings/fm_nastr.h"

@@ -2,7 +2,9 @@
 // sees (saved into the build tree's screenshots folder).
 #include "platform/registry_keys.h"
 #include "support/program_process.h"
+#include "support/event_wait.h"
 #include "support/main_window_fixture.h"
+#include "support/screenshots.h"
 #include "widgets/artwork.h"
 #include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
@@ -10,30 +12,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-QString ScreenshotPath(const char* name)
-{
-    const QString folder = QStringLiteral(TARQUELL_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + QLatin1String(name);
-}
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 class MainWindowX11 : public MainWindowFixture {};
 }  // namespace
 
@@ -42,7 +24,7 @@ TEST_F(MainWindowX11, OnlyThePictureOutlineBelongsToTheWindow)
     const QImage before = GrabScreen();
     fmMain->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fmMain));
-    Wait(300);
+    Settle(300);
     const QImage after = GrabScreen();
     const QPoint origin = fmMain->geometry().topLeft();
     // Outside the outline the desktop shows through; inside, the window's picture.
@@ -58,7 +40,7 @@ TEST_F(MainWindowX11, ContextMenuLooksLikeThePrograms)
     fmMain->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fmMain));
     fmMain->Menu_MainForm->popup(fmMain->mapToGlobal(QPoint(300, 200)));
-    Wait(400);
+    Settle(400);
     const QRect shot = fmMain->geometry().adjusted(0, 0, 0, 0);
     GrabScreen().copy(shot).save(ScreenshotPath("main_window_menu.png"));
     fmMain->Menu_MainForm->hide();
@@ -81,7 +63,7 @@ TEST(ProgramX11, TheRealProgramAfterItsSplash)
     program.Start();
     ASSERT_TRUE(program.WaitUntilRunning());
     GrabScreen().save(ScreenshotPath("splash.png"));
-    Wait(4000);
+    Settle(4000);
     const QImage screen = GrabScreen();
     screen.save(ScreenshotPath("main_window.png"));
     // The window sits at the top centre: its picture's body colour at the centre.

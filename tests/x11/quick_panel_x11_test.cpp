@@ -1,26 +1,16 @@
 // A ghost's quick-settings panel open over the main window on a real X server, saved as
 // a screenshot into the build tree's screenshots folder.
 #include "platform/cursor.h"
+#include "support/event_wait.h"
 #include "support/main_window_fixture.h"
+#include "support/screenshots.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/main/fm_main.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 class QuickPanelX11 : public MainWindowFixture {};
 }  // namespace
 
@@ -34,13 +24,11 @@ TEST_F(QuickPanelX11, PanelOpensUnderTheCursorOverTheGhostPicture)
     // The polling reads the cursor every 100 ms; put it over ghost 2's picture.
     const QPoint origin = fmMain->geometry().topLeft();
     OverrideCursorPos(origin + QPoint(280, 200));
-    Wait(500);
+    Settle(500);
     EXPECT_TRUE(fmMain->Panel_Ghost_2->isVisible());
 
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QString folder = QStringLiteral(TARQUELL_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(screen.copy(fmMain->geometry()).save(folder + QStringLiteral("/main_quick_panel.png")));
+    const QImage screen = GrabScreen();
+    EXPECT_TRUE(screen.copy(fmMain->geometry()).save(ScreenshotPath("main_quick_panel.png")));
     // The panel's own colour (0x2EADFB) shows between its rows and its "Test" label.
     EXPECT_EQ(QColor(screen.pixel(origin + QPoint(225 + 60, 152 + 100))), QColor(0xFB, 0xAD, 0x2E));
 }

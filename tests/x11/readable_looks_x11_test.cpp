@@ -5,6 +5,7 @@
 #include "platform/warning_box.h"
 #include "support/child_windows.h"
 #include "support/raw_http.h"
+#include "support/event_wait.h"
 #include "support/screenshots.h"
 #include "windows/ghost/fm_ghost.h"
 #include "widgets/image_control.h"

@@ -5,10 +5,10 @@
 #include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/child_windows.h"
+#include "support/event_wait.h"
 #include "support/fake_hidapi.h"
+#include "support/screenshots.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,19 +19,9 @@
 #include <cerrno>
 
 namespace {
-void Settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QTest::qWait(20);
-}
-
 void Save(QWidget* window, const char* name)
 {
-    const QString folder = QStringLiteral(TARQUELL_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+    EXPECT_TRUE(window->grab().save(ScreenshotPath(name))) << name;
 }
 
 TEST(ServiceViewX11, BoardWithoutAccessAndWorkingBoard)
