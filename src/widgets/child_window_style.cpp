@@ -1,6 +1,7 @@
 #include "widgets/child_window_style.h"
 
 #include "widgets/child_window_faces.h"
+#include "widgets/form.h"
 #include "widgets/click_label.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
@@ -131,6 +132,16 @@ TImageControl* MakeCloseButton(QWidget* window, bool& pressed)
             pressed = false;
     });
     return button;
+}
+
+void OnClick(TImageControl* image, std::function<void()> handler)
+{
+    QObject::connect(image, &TImageControl::clicked, image, GuardedSlot(std::move(handler)));
+}
+
+void OnClick(TClickLabel* label, std::function<void()> handler)
+{
+    QObject::connect(label, &TClickLabel::clicked, label, GuardedSlot(std::move(handler)));
 }
 
 QRect ScreenBox(const QWidget* control)

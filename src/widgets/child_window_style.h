@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -46,6 +47,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& box, bool re
                     EditBorder border = EditBorder::Thin);
 // The windows' title: Verdana 19 px bold, silver, on the blue-to-pale gradient.
 TGradientLabel* MakeTitle(QWidget* parent, const QRect& box, const QString& caption);
+
+// A click on the control runs handler through the program's guard.
+void OnClick(TImageControl* image, std::function<void()> handler);
+void OnClick(TClickLabel* label, std::function<void()> handler);
 
 // A control's box on the screen: the window's Left/Top plus the Left/Top of every
 // parent in between plus the control's own.

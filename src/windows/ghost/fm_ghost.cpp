@@ -45,12 +45,6 @@ private:
     const int& limit_;
 };
 
-template <class Handler>
-void OnClick(TImageControl* image, Handler handler)
-{
-    QObject::connect(image, &TImageControl::clicked, image, GuardedSlot(handler));
-}
-
 // The small arrows step once more on the second press of a double click.
 template <class Handler>
 void OnClickAndDoubleClick(TImageControl* image, Handler handler)

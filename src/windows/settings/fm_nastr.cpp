@@ -21,18 +21,6 @@ TfmNastr* fmNastr = nullptr;
 
 namespace {
 constexpr quint32 kDurationLabelColour = 0x00D9D9;
-
-template <class Handler>
-void OnClick(TClickLabel* label, Handler handler)
-{
-    QObject::connect(label, &TClickLabel::clicked, label, GuardedSlot(handler));
-}
-
-template <class Handler>
-void OnClick(TImageControl* image, Handler handler)
-{
-    QObject::connect(image, &TImageControl::clicked, image, GuardedSlot(handler));
-}
 }  // namespace
 
 TfmNastr::TfmNastr()
