@@ -1,30 +1,50 @@
 // The child windows as a user sees them on a real X server, saved as pictures into the
-// build tree (screenshots/) so anyone can look at them.
+// build tree (screenshots/) so anyone can look at them; the skinned ones must show their
+// artwork's faces in the window's language.
 #include "windows/sound/fm_sound.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
 #include "support/event_wait.h"
 #include "support/screenshots.h"
+#include "widgets/artwork.h"
+#include "widgets/image_control.h"
 #include "windows/ghost/fm_ghost.h"
+#include "windows/ghost/ghost_settings_looks.h"
 #include "windows/settings/fm_nastr.h"
 
 #include <QImage>
-#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-// Saves what the window shows and checks that it shows a picture, not a blank area.
-void SaveScreenshot(QWidget* window, const char* name)
+// Saves what the window shows, for anyone to look at.
+QImage SaveScreenshot(QWidget* window, const char* name)
 {
     Settle();
     const QImage shot = window->grab().toImage();
-    ASSERT_TRUE(shot.save(ScreenshotPath(name))) << name;
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 7)
-        for (int x = 0; x < shot.width(); x += 7)
-            colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), 50) << name;
+    EXPECT_TRUE(shot.save(ScreenshotPath(name))) << name;
+    return shot;
+}
+
+// The opaque points of picture `index` of the control's list that the window's
+// screenshot shows otherwise where the control sits.
+int PointsUnlike(const QImage& shot, QWidget* window, const TImageControl* control, int index)
+{
+    const QPixmap* picture = control->BitmapList() ? control->BitmapList()->At(index) : nullptr;
+    if (!picture)
+        return -1;
+    const QImage expected = picture->toImage();
+    const QPoint at = control->mapTo(window, QPoint(0, 0));
+    int unlike = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            if (qAlpha(want) < 255)
+                continue;
+            if (Unlike(want, shot.pixel(at + QPoint(x, y))))
+                ++unlike;
+        }
+    return unlike;
 }
 
 void StoreGhost(TempHive& hive, int n, const char* field, qint32 value)
@@ -49,17 +69,31 @@ TEST(ChildWindowScreenshots, GhostSettingsProgramSettingsAndSoundService)
         hive.PutInteger(ProgramKey, QStringLiteral("Attraction_Over_1"), 1);
     });
     fmMain->move(200, 10);
+    OverrideCursorPos(QPoint(0, 0));  // nothing hovered
     for (int language : {0, 1}) {
         program.UseLanguage(language);
         fmGhost->Show();
-        SaveScreenshot(fmGhost, language ? "ghost_settings_ru.png" : "ghost_settings.png");
+        const QImage shot = SaveScreenshot(fmGhost, language ? "ghost_settings_ru.png" : "ghost_settings.png");
+        SCOPED_TRACE(language ? "Russian" : "English");
+        const int close = language ? kYellowCloseRussian : kYellowCloseEnglish;
+        EXPECT_EQ(PointsUnlike(shot, fmGhost, fmGhost->Sb_Close, close), 0);
+        EXPECT_EQ(PointsUnlike(shot, fmGhost, fmGhost->Btn_Yellow[1], *TabFace(1, language, true)), 0);
+        EXPECT_EQ(PointsUnlike(shot, fmGhost, fmGhost->Btn_Yellow[2], *TabFace(2, language, false)), 0);
+        EXPECT_EQ(PointsUnlike(shot, fmGhost, fmGhost->Sb_Ghost_ON, 55), 0) << "the ghost is on";
         fmGhost->close();
     }
     program.UseLanguage(0);
     fmNastr->Show();
-    SaveScreenshot(fmNastr, "program_settings.png");
+    const QImage settings = SaveScreenshot(fmNastr, "program_settings.png");
+    EXPECT_EQ(PointsUnlike(settings, fmNastr, fmNastr->Sb_Close, kYellowCloseEnglish), 0);
+    const std::pair<TImageControl*, int> stored[] = {{fmNastr->Cb_Attraction_Over_1, 58},  // ticked
+                                                     {fmNastr->Cb_Attraction_Over_2, 57},
+                                                     {fmNastr->Scroll_Attraction_Time_Btn, 43}};  // duration 1
+    for (auto [control, picture] : stored)
+        EXPECT_EQ(PointsUnlike(settings, fmNastr, control, picture), 0) << control->objectName().toStdString();
     fmNastr->close();
 
+    // Plain widgets without artwork: their texts are checked by the sound window's own tests.
     fmSound->Show();
     fmSound->RadioButtonClick(80);
     fmSound->Button1Click();

@@ -46,12 +46,9 @@ int DifferingPixels(const QImage& a, const QImage& b, const QRect& box)
 {
     int differing = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
-                std::abs(qBlue(p) - qBlue(q)) > 2)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (Unlike(a.pixel(x, y), b.pixel(x, y)))
                 ++differing;
-        }
     return differing;
 }
 
