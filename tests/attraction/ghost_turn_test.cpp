@@ -1,4 +1,5 @@
 #include "attraction/ghost_turn.h"
+#include "support/named_rows.h"
 #include "support/sound_fakes.h"
 
 #include <gtest/gtest.h>
@@ -108,66 +109,73 @@ TEST(GhostTurn, DrawsInOrderAndSearchesFromThePickedGhostNumber)
     }
 }
 
-TEST(GhostTurn, RegimeDecidesByTheHour)
+namespace {
+struct RegimeCase {
+    const char* name;
+    qint32 regime;
+    qint32 from;
+    qint32 to;
+    QTime time;
+    std::optional<int> randomDraw;  // regime 5's extra draw
+    Calls calls;
+};
+void PrintTo(const RegimeCase& c, std::ostream* os) { *os << c.name; }
+
+const Calls kPlay{"load", "play"};
+const Calls kNone{};
+const RegimeCase kRegimeCases[] = {
+    {"NeverPlays", 0, 0, 0, QTime(12, 0), {}, kNone},
+    {"AroundTheClockPlaysAtNight", 1, 0, 0, QTime(3, 0), {}, kPlay},
+    {"RegimePastTheLastPlaysNot", 6, 0, 0, QTime(12, 0), {}, kNone},
+    {"NegativeRegimePlaysNot", -1, 0, 0, QTime(12, 0), {}, kNone},
+    {"NightStartsAt20", 2, 0, 0, QTime(20, 0), {}, kPlay},
+    {"NightAtTheDaysLastMinute", 2, 0, 0, QTime(23, 59), {}, kPlay},
+    {"NightAtMidnight", 2, 0, 0, QTime(0, 0), {}, kPlay},
+    {"NightLastMinuteBefore8", 2, 0, 0, QTime(7, 59), {}, kPlay},
+    {"NightEndsAt8", 2, 0, 0, QTime(8, 0), {}, kNone},
+    {"NightNotAt1959", 2, 0, 0, QTime(19, 59), {}, kNone},
+    {"DaytimeStartsAt8", 3, 0, 0, QTime(8, 0), {}, kPlay},
+    {"DaytimeLastMinuteBefore20", 3, 0, 0, QTime(19, 59), {}, kPlay},
+    {"DaytimeEndsAt20", 3, 0, 0, QTime(20, 0), {}, kNone},
+    {"DaytimeNotAt0759", 3, 0, 0, QTime(7, 59), {}, kNone},
+    {"PresetStartsOnTheFromHour", 4, 8, 20, QTime(8, 0), {}, kPlay},
+    {"PresetTakesTheWholeToHour", 4, 8, 20, QTime(20, 59), {}, kPlay},
+    {"PresetNotBeforeTheFromHour", 4, 8, 20, QTime(7, 59), {}, kNone},
+    {"PresetEndsAfterTheToHour", 4, 8, 20, QTime(21, 0), {}, kNone},
+    {"PresetOverMidnightStarts", 4, 22, 2, QTime(22, 0), {}, kPlay},
+    {"PresetOverMidnightBeforeMidnight", 4, 22, 2, QTime(23, 30), {}, kPlay},
+    {"PresetOverMidnightAtMidnight", 4, 22, 2, QTime(0, 0), {}, kPlay},
+    {"PresetOverMidnightWholeToHour", 4, 22, 2, QTime(2, 59), {}, kPlay},
+    {"PresetOverMidnightEnds", 4, 22, 2, QTime(3, 0), {}, kNone},
+    {"PresetOverMidnightNotBefore", 4, 22, 2, QTime(21, 59), {}, kNone},
+    {"PresetOneHourInside", 4, 5, 5, QTime(5, 30), {}, kPlay},
+    {"PresetOneHourAfter", 4, 5, 5, QTime(6, 0), {}, kNone},
+    {"RandomShowsUnknownHoursAndPlaysOnADrawOfOne", 5, 0, 0, QTime(12, 0), 1, {"??", "load", "play"}},
+    {"RandomShowsUnknownHoursAndStaysQuietOnZero", 5, 0, 0, QTime(12, 0), 0, {"??"}},
+};
+
+class GhostTurnRegime : public ::testing::TestWithParam<RegimeCase> {};
+}  // namespace
+
+TEST_P(GhostTurnRegime, DecidesByTheHour)
 {
-    struct Case {
-        qint32 regime;
-        qint32 from;
-        qint32 to;
-        QTime time;
-        std::optional<int> randomDraw;  // regime 5's extra draw
-        Calls calls;
-    };
-    const Calls play{"load", "play"};
-    const Calls none{};
-    const Case cases[] = {
-        {0, 0, 0, QTime(12, 0), {}, none},
-        {1, 0, 0, QTime(3, 0), {}, play},
-        {6, 0, 0, QTime(12, 0), {}, none},
-        {-1, 0, 0, QTime(12, 0), {}, none},
-        {2, 0, 0, QTime(20, 0), {}, play},
-        {2, 0, 0, QTime(23, 59), {}, play},
-        {2, 0, 0, QTime(0, 0), {}, play},
-        {2, 0, 0, QTime(7, 59), {}, play},
-        {2, 0, 0, QTime(8, 0), {}, none},
-        {2, 0, 0, QTime(19, 59), {}, none},
-        {3, 0, 0, QTime(8, 0), {}, play},
-        {3, 0, 0, QTime(19, 59), {}, play},
-        {3, 0, 0, QTime(20, 0), {}, none},
-        {3, 0, 0, QTime(7, 59), {}, none},
-        {4, 8, 20, QTime(8, 0), {}, play},
-        {4, 8, 20, QTime(20, 59), {}, play},
-        {4, 8, 20, QTime(7, 59), {}, none},
-        {4, 8, 20, QTime(21, 0), {}, none},
-        {4, 22, 2, QTime(22, 0), {}, play},
-        {4, 22, 2, QTime(23, 30), {}, play},
-        {4, 22, 2, QTime(0, 0), {}, play},
-        {4, 22, 2, QTime(2, 59), {}, play},
-        {4, 22, 2, QTime(3, 0), {}, none},
-        {4, 22, 2, QTime(21, 59), {}, none},
-        {4, 5, 5, QTime(5, 30), {}, play},
-        {4, 5, 5, QTime(6, 0), {}, none},
-        {5, 0, 0, QTime(12, 0), 1, {"??", "load", "play"}},
-        {5, 0, 0, QTime(12, 0), 0, {"??"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "regime " << c.regime << " " << c.from << ".." << c.to << " at "
-                                        << c.time.toString().toStdString());
-        FixedClock clock(c.time);
-        std::deque<int> script{0, 0, 0, 0};
-        if (c.randomDraw)
-            script.push_back(*c.randomDraw);
-        ScriptedRandom random(script);
-        RecordingActions actions;
-        GhostRoster roster = RosterWith({3}, c.regime);
-        ActiveGhostState active;
-        roster.Ghosts[3].Regime_Dop_1 = c.from;
-        roster.Ghosts[3].Regime_Dop_1a = c.to;
-        GhostTurn(roster, active, actions);
-        EXPECT_EQ(actions.calls, c.calls);
-        Calls draws{"seed", "R1", "R2", "R10", "R3"};
-        if (c.randomDraw)
-            draws.push_back("R2");
-        EXPECT_EQ(random.calls, draws) << "the four draws come first, also when nothing plays";
-    }
+    const RegimeCase& c = GetParam();
+    FixedClock clock(c.time);
+    std::deque<int> script{0, 0, 0, 0};
+    if (c.randomDraw)
+        script.push_back(*c.randomDraw);
+    ScriptedRandom random(script);
+    RecordingActions actions;
+    GhostRoster roster = RosterWith({3}, c.regime);
+    ActiveGhostState active;
+    roster.Ghosts[3].Regime_Dop_1 = c.from;
+    roster.Ghosts[3].Regime_Dop_1a = c.to;
+    GhostTurn(roster, active, actions);
+    EXPECT_EQ(actions.calls, c.calls);
+    Calls draws{"seed", "R1", "R2", "R10", "R3"};
+    if (c.randomDraw)
+        draws.push_back("R2");
+    EXPECT_EQ(random.calls, draws) << "the four draws come first, also when nothing plays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, GhostTurnRegime, ::testing::ValuesIn(kRegimeCases), RowName());

@@ -4,6 +4,7 @@
 // box is up, or by the box's own close button and then the program's. Every way ends
 // with exit code 0 and the settings written.
 #include "windows/net/fm_net.h"
+#include "support/named_rows.h"
 #include "support/line_client.h"
 #include "platform/registry_keys.h"
 #include "support/box_operator.h"
@@ -174,4 +175,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"LeavesWhileUpThenBoxClosed", Leaves::WhileItIsUp, Ends::BoxCloseButtonThenCloseButton},
                       EndCase{"LeavesAfterOk", Leaves::AfterIt, Ends::OkThenCloseButton},
                       EndCase{"LeavesAfterBoxClosed", Leaves::AfterIt, Ends::BoxCloseButtonThenCloseButton}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());

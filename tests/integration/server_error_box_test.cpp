@@ -2,6 +2,7 @@
 // the client may leave before, while or after it is up, and its next line must not wait
 // for the operator.
 #include "netserver/server_fixture.h"
+#include "support/named_rows.h"
 #include "support/box_operator.h"
 
 #include <QMessageBox>
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClientLeavesAroundTheBox,
                          ::testing::Values(LeaveCase{"BeforeTheBox", Leaves::BeforeTheBox},
                                            LeaveCase{"WhileItIsUp", Leaves::WhileItIsUp},
                                            LeaveCase{"AfterIt", Leaves::AfterIt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ErrorBoxTest, TheNextLineIsAnsweredWhileTheBoxIsUp)
 {

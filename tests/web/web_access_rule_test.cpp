@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "web/web_access_rule.h"
 
 #include <gtest/gtest.h>
@@ -13,41 +14,47 @@ std::string Basic(const QByteArray& loginAndPassword)
 
 const WebAccessRule kRule{{"user", "1"}, {"admin", "2"}};
 
+struct HeaderCase {
+    const char* name;
+    std::string header;
+    bool allowed;
+};
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+const HeaderCase kHeaders[] = {
+    {"UserPair", Basic("user:1"), true},
+    {"AdminPair", Basic("admin:2"), true},
+    {"SchemeInAnyCase", "basic " + QByteArray("user:1").toBase64().toStdString(), true},
+    {"BlanksAroundTheParts", "  BASIC\t" + QByteArray("admin:2").toBase64().toStdString() + "  ", true},
+    {"Base64WithoutPadding", "Basic YWRtaW46Mg", true},
+    {"PairsDoNotMixUserWithAdminPassword", Basic("user:2"), false},
+    {"PairsDoNotMixAdminWithUserPassword", Basic("admin:1"), false},
+    {"LetterCaseCounts", Basic("User:1"), false},
+    {"TrailingBlankInThePassword", Basic("user:1 "), false},
+    {"NoPassword", Basic("user:"), false},
+    {"OnlyTheColon", Basic(":"), false},
+    {"NoColon", Basic("user1"), false},
+    {"EmptyHeader", "", false},
+    {"SchemeAlone", "Basic", false},
+    {"SchemeAndBlank", "Basic ", false},
+    {"OtherScheme", "Bearer " + QByteArray("user:1").toBase64().toStdString(), false},
+    {"DigestScheme", "Digest username=\"user\"", false},
+    {"NotBase64", "Basic dXNlcjox!!", false},
+    {"BlankInsideTheCredentials", "Basic dXNl cjox", false},
+    {"PaddingFirst", "Basic =dXNlcjox", false},
+    {"SchemeRunOn", "Basicx dXNlcjox", false},
+    {"NulInsideTheCredentials", std::string("Basic dXNl\0cjox", 15), false},
+};
+
+class WebAccessHeader : public ::testing::TestWithParam<HeaderCase> {};
 }  // namespace
 
-TEST(WebAccessRule, LetsInExactlyTheTwoPairs)
+TEST_P(WebAccessHeader, LetsInExactlyTheTwoPairs)
 {
-    struct Case {
-        std::string header;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {Basic("user:1"), true},
-        {Basic("admin:2"), true},
-        {"basic " + QByteArray("user:1").toBase64().toStdString(), true},  // scheme in any case
-        {"  BASIC\t" + QByteArray("admin:2").toBase64().toStdString() + "  ", true},
-        {"Basic YWRtaW46Mg", true},  // base64 without its padding
-        {Basic("user:2"), false},  // pairs do not mix
-        {Basic("admin:1"), false},
-        {Basic("User:1"), false},  // letter case counts
-        {Basic("user:1 "), false},
-        {Basic("user:"), false},
-        {Basic(":"), false},
-        {Basic("user1"), false},  // no colon
-        {"", false},
-        {"Basic", false},
-        {"Basic ", false},
-        {"Bearer " + QByteArray("user:1").toBase64().toStdString(), false},
-        {"Digest username=\"user\"", false},
-        {"Basic dXNlcjox!!", false},      // not base64
-        {"Basic dXNl cjox", false},        // blank inside
-        {"Basic =dXNlcjox", false},
-        {"Basicx dXNlcjox", false},
-        {std::string("Basic dXNl\0cjox", 15), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(kRule.Allows(c.header), c.allowed) << c.header;
+    EXPECT_EQ(kRule.Allows(GetParam().header), GetParam().allowed) << GetParam().header;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, WebAccessHeader, ::testing::ValuesIn(kHeaders), RowName());
 
 // A pair whose login is blank is not configured: nothing the client sends matches it,
 // while the other pair still gets in.
