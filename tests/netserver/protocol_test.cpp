@@ -1,5 +1,6 @@
 #include "netserver/server_fixture.h"
 #include "netserver/strtok.h"
+#include "support/named_rows.h"
 
 namespace {
 const QString UV = QStringLiteral("<UV>");
@@ -16,22 +17,42 @@ QStringList LoginReplies(const QStringList& others, const QString& name)
 }
 }  // namespace
 
-TEST(ExtractToken, FieldsByNumber)
+namespace {
+struct FieldCase {
+    const char* name;
+    QByteArray line;
+    int n;
+    QByteArray field;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldCase kFields[] = {
+    {"First", "a\x01\x01" "b", 1, "a"},
+    {"EmptyBetweenTwoSeparators", "a\x01\x01" "b", 2, ""},
+    {"AfterTheEmptyOne", "a\x01\x01" "b", 3, "b"},
+    {"NumberZero", "a\x01\x01" "b", 0, ""},
+    {"PastTheLast", "a\x01\x01" "b", 4, ""},
+    {"NegativeNumber", "a\x01\x01" "b", -1, ""},
+    {"EmptyBeforeALeadingSeparator", "\x01x", 1, ""},
+    {"AfterALeadingSeparator", "\x01x", 2, "x"},
+    {"EmptyLine", "", 1, ""},
+    {"EmptyLinePastTheEnd", "", 5, ""},
+    {"EmptyAfterATrailingSeparator", "ab\x01", 2, ""},
+    {"CarriageReturnStaysInTheField", "login\x01n\x01p\r", 3, "p\r"},
+    {"WholeLineWithoutSeparator", "only", 1, "only"},
+    {"SecondOfALineWithoutSeparator", "only", 2, ""},
+};
+
+class ExtractTokenField : public ::testing::TestWithParam<FieldCase> {};
+}  // namespace
+
+TEST_P(ExtractTokenField, ByNumber)
 {
-    struct Case {
-        QByteArray s;
-        int n;
-        QByteArray field;
-    } cases[] = {
-        {"a\x01\x01" "b", 1, "a"}, {"a\x01\x01" "b", 2, ""},  {"a\x01\x01" "b", 3, "b"},
-        {"a\x01\x01" "b", 0, ""},  {"a\x01\x01" "b", 4, ""},  {"a\x01\x01" "b", -1, ""},
-        {"\x01x", 1, ""},          {"\x01x", 2, "x"},         {"", 1, ""},
-        {"", 5, ""},               {"ab\x01", 2, ""},         {"login\x01n\x01p\r", 3, "p\r"},
-        {"only", 1, "only"},       {"only", 2, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExtractToken('\x01', c.n, c.s), c.field) << c.s.toHex().toStdString() << " field " << c.n;
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(ExtractToken('\x01', c.n, c.line), c.field) << c.line.toHex().toStdString() << " field " << c.n;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtractTokenField, ::testing::ValuesIn(kFields), RowName());
 
 TEST(UserVariables, TheFixedLine)
 {

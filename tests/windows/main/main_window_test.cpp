@@ -223,23 +223,26 @@ TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowIsMinimised)
 TEST_F(MainWindowTest, LinksOpenTheirTargetByLanguage)
 {
     const QString site = QLatin1String(MakerSiteAddress);
+    const QString pageEnglish = site + QStringLiteral("/engl/tarquell/tarquell.html");
+    const QString pageRussian = site + QStringLiteral("/russ/tarquell/tarquell.html");
     struct Case {
+        const char* name;
         void (TfmMain::*click)();
         qint32 languare;
         QString target;  // empty: nothing opens
     };
     const Case cases[] = {
-        {&TfmMain::TrayMenu_1Click, 0, site + QStringLiteral("/index_e.html")},
-        {&TfmMain::TrayMenu_1Click, 1, site + QStringLiteral("/index.html")},
-        {&TfmMain::TrayMenu_2Click, 0, site + QStringLiteral("/engl/tarquell/tarquell.html")},
-        {&TfmMain::TrayMenu_2Click, 1, site + QStringLiteral("/russ/tarquell/tarquell.html")},
-        {&TfmMain::Sb_InternetClick, 0, site + QStringLiteral("/engl/tarquell/tarquell.html")},
-        {&TfmMain::Sb_InternetClick, 1, site + QStringLiteral("/russ/tarquell/tarquell.html")},
-        {&TfmMain::Sb_HelpClick, 0, QStringLiteral("Help_e.txt")},
-        {&TfmMain::Sb_HelpClick, 1, QStringLiteral("Help_r.txt")},
-        {&TfmMain::TrayMenu_1Click, 7, QString()},
-        {&TfmMain::Sb_InternetClick, 2, QString()},
-        {&TfmMain::Sb_HelpClick, -1, QString()},
+        {"tray site, English", &TfmMain::TrayMenu_1Click, 0, site + QStringLiteral("/index_e.html")},
+        {"tray site, Russian", &TfmMain::TrayMenu_1Click, 1, site + QStringLiteral("/index.html")},
+        {"tray product page, English", &TfmMain::TrayMenu_2Click, 0, pageEnglish},
+        {"tray product page, Russian", &TfmMain::TrayMenu_2Click, 1, pageRussian},
+        {"internet button, English", &TfmMain::Sb_InternetClick, 0, pageEnglish},
+        {"internet button, Russian", &TfmMain::Sb_InternetClick, 1, pageRussian},
+        {"help, English", &TfmMain::Sb_HelpClick, 0, QStringLiteral("Help_e.txt")},
+        {"help, Russian", &TfmMain::Sb_HelpClick, 1, QStringLiteral("Help_r.txt")},
+        {"tray site, unknown language", &TfmMain::TrayMenu_1Click, 7, QString()},
+        {"internet button, unknown language", &TfmMain::Sb_InternetClick, 2, QString()},
+        {"help, unknown language", &TfmMain::Sb_HelpClick, -1, QString()},
     };
     QTemporaryDir empty;  // neither here nor beside the program
     const QString previous = QDir::currentPath();
@@ -249,7 +252,7 @@ TEST_F(MainWindowTest, LinksOpenTheirTargetByLanguage)
         shell_.opened.clear();
         fmLogo->Languare = c.languare;
         (fmMain->*c.click)();
-        EXPECT_EQ(shell_.opened, c.target.isEmpty() ? QStringList() : QStringList{c.target}) << c.languare;
+        EXPECT_EQ(shell_.opened, c.target.isEmpty() ? QStringList() : QStringList{c.target}) << c.name;
     }
     QDir::setCurrent(previous);
 }

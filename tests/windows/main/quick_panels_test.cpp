@@ -1,5 +1,6 @@
 #include "windows/main/quick_panels.h"
 
+#include "support/named_rows.h"
 #include "windows/text/text_table.h"
 
 #include <QMap>
@@ -89,60 +90,68 @@ struct Panels {
 
 }  // namespace
 
-TEST(QuickPanels, ArrowsStepAndWrapEachRowInBothGhostGroups)
-{
-    struct Case {
-        int ghost;
-        GhostSetting setting;
-        qint32 stored;
-        int direction;
-        qint32 value;
-        const char* caption;
-    };
-    using S = GhostSetting;
-    const Case cases[] = {
-        {1, S::Special, 4, +1, 5, "Pedestrian"},
-        {1, S::Special, 5, +1, 0, "Occasionally"},
-        {4, S::Special, 0, -1, 5, "Pedestrian"},
-        {5, S::Special, 0, +1, 1, "Doorman"},
-        {6, S::Special, 5, +1, 0, "Occasionally"},
-        {8, S::Special, 0, -1, 5, "Pedestrian"},
-        {1, S::Regime, 5, +1, 0, "Never"},
-        {2, S::Regime, 0, -1, 5, "Occasionally"},
-        {7, S::Regime, 1, +1, 2, "Night"},
-        {8, S::Regime, 0, -1, 5, "Occasionally"},
-        {2, S::Nrav, 1, +1, 2, "Merry"},
-        {2, S::Nrav, 3, +1, 4, "Taciturn"},
-        {3, S::Nrav, 5, +1, 0, "Kind"},
-        {4, S::Nrav, 0, -1, 5, "Talkative"},
-        {6, S::Nrav, 1, +1, 0, "Kind"},
-        {6, S::Nrav, 0, -1, 1, "Evil"},
-        {5, S::Nrav, 0, +1, 1, "Evil"},
-        {1, S::Volume, 0, +1, 1, "Loud"},
-        {3, S::Volume, 1, +1, 0, "Low voice"},
-        {8, S::Volume, 0, -1, 1, "Loud"},
-        // Values stored out of range step from where they are and wrap the same way.
-        {1, S::Regime, INT_MAX, +1, 0, "Never"},
-        {5, S::Special, INT_MIN, -1, 5, "Pedestrian"},
-        {6, S::Nrav, 3, -1, 0, "Kind"},
-    };
-    for (const Case& c : cases) {
-        Panels p;
-        SettingField(p.roster.Ghosts[size_t(c.ghost)], c.setting) = c.stored;
-        const GhostRoster before = p.roster;
-        p.panels.Step(c.ghost, c.setting, c.direction);
+namespace {
+struct StepCase {
+    const char* name;
+    int ghost;
+    GhostSetting setting;
+    qint32 stored;
+    int direction;
+    qint32 value;
+    const char* caption;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
-        GhostRoster expected = before;
-        TGhostRecord& ghost = expected.Ghosts[size_t(c.ghost)];
-        SettingField(ghost, c.setting) = c.value;
-        if (c.setting == S::Regime)
-            ghost.ON = c.value != 0;
-        // Only the row's own field (and ON for the regime) of its own ghost changes.
-        EXPECT_EQ(p.roster.Ghosts, expected.Ghosts) << c.ghost << " " << SettingRowName(c.setting) << " " << c.stored;
-        EXPECT_EQ(p.Caption(c.ghost, c.setting), QString::fromUtf8(c.caption))
-            << c.ghost << " " << SettingRowName(c.setting) << " " << c.stored;
-    }
+using S = GhostSetting;
+const StepCase kSteps[] = {
+    {"SpecialtyUpToTheLast", 1, S::Special, 4, +1, 5, "Pedestrian"},
+    {"SpecialtyUpWrapsToOccasionally", 1, S::Special, 5, +1, 0, "Occasionally"},
+    {"SpecialtyDownWrapsToTheLast", 4, S::Special, 0, -1, 5, "Pedestrian"},
+    {"SpecialtyUpInTheSecondGroup", 5, S::Special, 0, +1, 1, "Doorman"},
+    {"SpecialtyUpWrapsInTheSecondGroup", 6, S::Special, 5, +1, 0, "Occasionally"},
+    {"SpecialtyDownWrapsOnTheLastGhost", 8, S::Special, 0, -1, 5, "Pedestrian"},
+    {"RegimeUpWrapsToNever", 1, S::Regime, 5, +1, 0, "Never"},
+    {"RegimeDownWrapsToOccasionally", 2, S::Regime, 0, -1, 5, "Occasionally"},
+    {"RegimeUpInTheSecondGroup", 7, S::Regime, 1, +1, 2, "Night"},
+    {"RegimeDownWrapsOnTheLastGhost", 8, S::Regime, 0, -1, 5, "Occasionally"},
+    {"TemperUp", 2, S::Nrav, 1, +1, 2, "Merry"},
+    {"TemperUpPastTheMiddle", 2, S::Nrav, 3, +1, 4, "Taciturn"},
+    {"TemperUpWrapsToKind", 3, S::Nrav, 5, +1, 0, "Kind"},
+    {"TemperDownWrapsToTalkative", 4, S::Nrav, 0, -1, 5, "Talkative"},
+    {"TemperUpWrapsInTheSecondGroup", 6, S::Nrav, 1, +1, 0, "Kind"},
+    {"TemperDownWrapsInTheSecondGroup", 6, S::Nrav, 0, -1, 1, "Evil"},
+    {"TemperUpInTheSecondGroup", 5, S::Nrav, 0, +1, 1, "Evil"},
+    {"VolumeUpToLoud", 1, S::Volume, 0, +1, 1, "Loud"},
+    {"VolumeUpWrapsToLowVoice", 3, S::Volume, 1, +1, 0, "Low voice"},
+    {"VolumeDownWrapsOnTheLastGhost", 8, S::Volume, 0, -1, 1, "Loud"},
+    // Values stored out of range step from where they are and wrap the same way.
+    {"StoredRegimeAtTheTopOfItsRange", 1, S::Regime, INT_MAX, +1, 0, "Never"},
+    {"StoredSpecialtyAtTheBottomOfItsRange", 5, S::Special, INT_MIN, -1, 5, "Pedestrian"},
+    {"StoredTemperPastTheSecondGroupsRange", 6, S::Nrav, 3, -1, 0, "Kind"},
+};
+
+class QuickPanelArrows : public ::testing::TestWithParam<StepCase> {};
+}  // namespace
+
+TEST_P(QuickPanelArrows, StepAndWrapEachRowInBothGhostGroups)
+{
+    const StepCase& c = GetParam();
+    Panels p;
+    SettingField(p.roster.Ghosts[size_t(c.ghost)], c.setting) = c.stored;
+    const GhostRoster before = p.roster;
+    p.panels.Step(c.ghost, c.setting, c.direction);
+
+    GhostRoster expected = before;
+    TGhostRecord& ghost = expected.Ghosts[size_t(c.ghost)];
+    SettingField(ghost, c.setting) = c.value;
+    if (c.setting == S::Regime)
+        ghost.ON = c.value != 0;
+    // Only the row's own field (and ON for the regime) of its own ghost changes.
+    EXPECT_EQ(p.roster.Ghosts, expected.Ghosts);
+    EXPECT_EQ(p.Caption(c.ghost, c.setting), QString::fromUtf8(c.caption));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuickPanelArrows, ::testing::ValuesIn(kSteps), RowName());
 
 TEST(QuickPanels, RegimeSetsTheHintAndOn)
 {
