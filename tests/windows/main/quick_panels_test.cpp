@@ -1,6 +1,7 @@
 #include "windows/main/quick_panels.h"
 
 #include "support/named_rows.h"
+#include "windows/text/text_blocks.h"
 #include "windows/text/text_table.h"
 
 #include <QMap>
@@ -10,51 +11,11 @@
 
 namespace {
 
-// The texts the rows read, in one language, as the text table holds them.
+// The texts the rows read, in one language: the program's text table.
 TextTable Texts(bool russian)
 {
-    struct Entry {
-        int id;
-        const char* english;
-        const char* russian;
-    };
-    static const Entry entries[] = {
-        {309, "Occasionally", "Случайно"},
-        {311, "Doorman", "Швейцар"},
-        {313, "Electrician", "Электрик"},
-        {315, "Plumber", "Водопровод."},
-        {317, "Postman", "Почтальон"},
-        {319, "Pedestrian", "Пешеход"},
-        {411, "Doorman", "Швейцар"},
-        {412, "Electrician", "Электрик"},
-        {413, "Plumber", "Водопров."},
-        {414, "Postman", "Почтальон"},
-        {415, "Pedestrian", "Пешеход"},
-        {421, "Never", "Никогда"},
-        {422, "Any time", "Всегда"},
-        {423, "Night", "Ночью"},
-        {424, "Daytime", "Днем"},
-        {425, "Timer", "Таймер"},
-        {426, "Occasionally", "Случайно"},
-        {363, "Ghost’s working time", "Режим работы призрака"},
-        {232, "The ghost is inactive", "Призрак не используется"},
-        {234, "The ghost appears at any time", "Призрак появляется в любое время суток"},
-        {236, "The ghost appears only at night", "Призрак появляется только ночью"},
-        {238, "The ghost appears only in the daytime", "Призрак появляется только днем"},
-        {240, "The ghost appears only in the pre-set time", "Призрак появляется только в указанное вами время"},
-        {242, "The ghost appears randomly", "Призрак появляется когда захочет"},
-        {351, "Kind", "Добрый"},
-        {352, "Evil", "Злой"},
-        {353, "Merry", "Веселый"},
-        {354, "Sad", "Грустный"},
-        {355, "Low voice", "Тихий"},
-        {356, "Loud", "Шумный"},
-        {357, "Taciturn", "Молчун"},
-        {358, "Talkative", "Болтун"},
-    };
     TextTable texts;
-    for (const Entry& e : entries)
-        texts[e.id] = QString::fromUtf8(russian ? e.russian : e.english);
+    FillTextsForLanguage(texts, russian ? kLanguageRussian : kLanguageEnglish);
     return texts;
 }
 
