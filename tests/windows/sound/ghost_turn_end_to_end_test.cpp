@@ -52,17 +52,9 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     // Wait 300; ghost 2, long sound, wave 0, both channels; the random regime draws 0.
     ScriptedRandom random({0, 0, 0, 0, 0, 0});
     GhostTurnWindows windows;
-    // The ghost settings window's hour fields, found by their names.
-    QLineEdit* from = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1"));
-    QLineEdit* to = fmGhost->findChild<QLineEdit*>(QStringLiteral("Edit_Regime_Dop_1a"));
-    if (!from) {
-        from = new QLineEdit(fmGhost);
-        from->setObjectName(QStringLiteral("Edit_Regime_Dop_1"));
-    }
-    if (!to) {
-        to = new QLineEdit(fmGhost);
-        to->setObjectName(QStringLiteral("Edit_Regime_Dop_1a"));
-    }
+    // The ghost settings window's own hour fields.
+    QLineEdit* from = fmGhost->Edit_Regime_Dop_1;
+    QLineEdit* to = fmGhost->Edit_Regime_Dop_1a;
     from->setText(QStringLiteral("07"));
     to->setText(QStringLiteral("09"));
     fmGhost->Roster.Ghosts[2] = {QStringLiteral("Ghost_2"), true, 1, 1, 1, 1, 5, 1, 7, 9, 0};
