@@ -4,16 +4,16 @@
 // with the hidapi controller, over a stand-in for hidapi: a board that answers at once,
 // one whose every open takes 50 ms (as the kernel's HID driver does), one that never
 // answers; for 1 and 10 boards.
-#include "windows/board/board_discovery.h"
-#include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/fake_hidapi.h"
 #include "support/processor_wait.h"
 #include "support/simulated_boards.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 
+#include <benchmark/benchmark.h>
 #include <QTabWidget>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <thread>
@@ -106,9 +106,21 @@ void BM_InterfaceBusyShare(benchmark::State& state, BoardKind kind)
     controller.reset();
 }
 BENCHMARK_CAPTURE(BM_InterfaceBusyShare, answering, BoardKind::Answering)
-    ->Arg(1)->Arg(10)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_InterfaceBusyShare, slow_open, BoardKind::SlowOpen)
-    ->Arg(1)->Arg(10)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_InterfaceBusyShare, silent, BoardKind::Silent)
-    ->Arg(1)->Arg(10)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

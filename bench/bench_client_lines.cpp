@@ -6,11 +6,11 @@
 #include "platform/shell.h"
 #include "support/temp_hive.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "support/child_windows.h"
 #include "windows/main/system_sounds.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 

@@ -96,7 +96,7 @@ void RunSteps(bool insideBox)
             ConnectPeer(who);
             break;
         case 1:
-            run->peers[who]->write(QByteArrayLiteral("login\x01" "Client_1\x01" "Zt_1\nExecCommand\x01" "x\n"));
+            run->peers[who]->write(QByteArrayLiteral("login\001Client_1\001Zt_1\nExecCommand\001x\n"));
             run->peers[who]->flush();
             break;
         case 2:

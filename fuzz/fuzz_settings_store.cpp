@@ -13,15 +13,16 @@
 #include "attraction/ghost_roster.h"
 #include "attraction/sound_settings.h"
 #include "netserver/user_register.h"
+#include "no_sound.h"
 #include "platform/error_box.h"
 #include "platform/guard.h"
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 #include "platform/registry_keys.h"
-#include "windows/splash/preferences.h"
 #include "web/web_settings.h"
-#include "no_sound.h"
+#include "windows/splash/preferences.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 QTemporaryDir* folder = nullptr;
@@ -67,8 +67,9 @@ void StoreLine(sqlite3* db, const QByteArray& line)
         return;
     // The key and every key above it, as the store keeps them.
     sqlite3_stmt* stmt = nullptr;
-    Require(sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO registry_keys(path) VALUES(?1)", -1, &stmt, nullptr) == SQLITE_OK,
-            db);
+    Require(
+        sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO registry_keys(path) VALUES(?1)", -1, &stmt, nullptr) == SQLITE_OK,
+        db);
     for (qsizetype cut = 0; cut >= 0;) {
         cut = keyUtf8.indexOf('\\', cut + 1);
         const QByteArray prefix = cut < 0 ? keyUtf8 : keyUtf8.left(cut);
@@ -78,9 +79,10 @@ void StoreLine(sqlite3* db, const QByteArray& line)
     }
     sqlite3_finalize(stmt);
 
-    Require(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO registry_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)",
-                               -1, &stmt, nullptr) == SQLITE_OK,
-            db);
+    Require(
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO registry_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)",
+                           -1, &stmt, nullptr) == SQLITE_OK,
+        db);
     sqlite3_bind_text(stmt, 1, keyUtf8.constData(), int(keyUtf8.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, fields[1].constData(), int(fields[1].size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(stmt, 3, type);

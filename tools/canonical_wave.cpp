@@ -22,13 +22,20 @@ QByteArray Le(uint32_t v, int bytes)
 QString FormatName(int tag)
 {
     switch (tag) {
-    case 2: return QStringLiteral("ADPCM");
-    case 3: return QStringLiteral("IEEE float");
-    case 6: return QStringLiteral("A-law");
-    case 7: return QStringLiteral("mu-law");
-    case 0x11: return QStringLiteral("IMA ADPCM");
-    case 0x55: return QStringLiteral("MPEG layer 3");
-    default: return QStringLiteral("0x%1").arg(tag, 4, 16, QLatin1Char('0'));
+    case 2:
+        return QStringLiteral("ADPCM");
+    case 3:
+        return QStringLiteral("IEEE float");
+    case 6:
+        return QStringLiteral("A-law");
+    case 7:
+        return QStringLiteral("mu-law");
+    case 0x11:
+        return QStringLiteral("IMA ADPCM");
+    case 0x55:
+        return QStringLiteral("MPEG layer 3");
+    default:
+        return QStringLiteral("0x%1").arg(tag, 4, 16, QLatin1Char('0'));
     }
 }
 

@@ -13,8 +13,8 @@
 #include "attraction/wave_list_writer.h"
 #include "canonical_wave.h"
 #include "netserver/cp1251.h"
-#include "platform/wave_format.h"
 #include "platform/sound_service.h"
+#include "platform/wave_format.h"
 
 namespace {
 // Nothing plays here: releasing a list needs no sound device.

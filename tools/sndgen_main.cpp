@@ -3,8 +3,8 @@
 // and the system library 0s.gsn (four test sounds).
 #include <QDir>
 #include <QSaveFile>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "attraction/wave_list_writer.h"
@@ -191,12 +191,16 @@ Track Test(int index)
 {
     Track t(index == 3 ? 0.75 : 0.5);
     switch (index) {
-    case 0: t.Tone(0.01, 0.45, 880, 880, 1.0, 0.005, 4, 2); break;
+    case 0:
+        t.Tone(0.01, 0.45, 880, 880, 1.0, 0.005, 4, 2);
+        break;
     case 1:
         t.Tone(0.01, 0.22, 523, 523, 1.0, 0.005, 3, 2);
         t.Tone(0.24, 0.25, 784, 784, 1.0, 0.005, 3, 2);
         break;
-    case 2: t.Tone(0.01, 0.48, 1300, 420, 1.0, 0.005, 2, 3); break;
+    case 2:
+        t.Tone(0.01, 0.48, 1300, 420, 1.0, 0.005, 2, 3);
+        break;
     default:
         for (int k = 0; k < 3; ++k)
             t.Tone(0.01 + 0.24 * k, 0.16, 1046, 1046, 1.0, 0.003, 6, 1);
@@ -237,11 +241,11 @@ int main(int argc, char** argv)
             std::vector<TWaveItem> items;
             for (int i = 0; i < 10; ++i) {
                 Rng rng(uint64_t(special) * 1000 + (longSound ? 0 : 100) + uint64_t(i) + 1);
-                const QByteArray description = QByteArray(kSpecialty[special]) + (longSound ? " long " : " short ") +
-                                               QByteArray::number(i);
+                const QByteArray description =
+                    QByteArray(kSpecialty[special]) + (longSound ? " long " : " short ") + QByteArray::number(i);
                 // Every other sound compressed, so the files use both forms.
-                items.push_back(TWaveItem{description, quint16(i + 1), i % 2 == 0,
-                                          composers[special](rng, longSound, i).Wave()});
+                items.push_back(
+                    TWaveItem{description, quint16(i + 1), i % 2 == 0, composers[special](rng, longSound, i).Wave()});
             }
             const QString name = QString::number(special) + (longSound ? "b" : "m") + ".gsn";
             if (!Write(QDir(out).filePath(name), WaveListFile(items)))

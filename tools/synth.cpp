@@ -81,10 +81,7 @@ private:
 };
 
 // Rises from 0 and falls back to 0 over `fade` seconds at either end of `seconds`.
-double Edges(double t, double seconds, double fade)
-{
-    return std::clamp(std::min(t, seconds - t) / fade, 0.0, 1.0);
-}
+double Edges(double t, double seconds, double fade) { return std::clamp(std::min(t, seconds - t) / fade, 0.0, 1.0); }
 
 // A bubble's ring: a sine whose pitch rises by `rise` over its life, dying away.
 void Bubble(std::vector<double>& out, int start, double hz, double rise, double seconds, double amp)
@@ -109,8 +106,8 @@ void Track::Tone(double at, double seconds, double freq, double endFreq, double 
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double f = (freq + (endFreq - freq) * t / seconds) *
-                         (1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t));
+        const double f =
+            (freq + (endFreq - freq) * t / seconds) * (1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t));
         phase += 2 * M_PI * f / kRate;
         double v = 0;
         for (int h = 1; h <= harmonics; ++h)
@@ -165,10 +162,10 @@ void Track::Creak(Rng& rng, double at, double seconds, double fromHz, double toH
     const double follow = 1 - std::exp(-1 / (0.04 * kRate));
     double pressure = 0.5;
     double target = 0.5;
-    double drift = 0;     // the pitch's wander, in octaves' natural log
-    double stick = 0;     // 0..1: stress built since the last slip
-    double slip = 1;      // the strength of the current cycle
-    double jitter = 1;    // the current cycle's length against the mean
+    double drift = 0;   // the pitch's wander, in octaves' natural log
+    double stick = 0;   // 0..1: stress built since the last slip
+    double slip = 1;    // the strength of the current cycle
+    double jitter = 1;  // the current cycle's length against the mean
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
         const double u = t / seconds;
@@ -218,13 +215,13 @@ void Track::Moan(Rng& rng, double at, double seconds, double fromHz, double toHz
             formants[2].Tune(from.f3 + (to.f3 - from.f3) * g, 14);
         }
         drift = drift * 0.9997 + rng.Uniform(-1, 1) * 0.0008;
-        const double hz = (fromHz + (toHz - fromHz) * u) * (1 + 0.018 * std::sin(2 * M_PI * vibratoHz * t)) *
-                          std::exp(drift);
+        const double hz =
+            (fromHz + (toHz - fromHz) * u) * (1 + 0.018 * std::sin(2 * M_PI * vibratoHz * t)) * std::exp(drift);
         phase += hz / kRate;
         phase -= std::floor(phase);
         // The glottis: a smooth opening and a quicker closing; its slope is the source.
-        const double flow = phase < 0.6 ? 0.5 - 0.5 * std::cos(M_PI * phase / 0.6)
-                                        : std::cos(0.5 * M_PI * (phase - 0.6) / 0.4);
+        const double flow =
+            phase < 0.6 ? 0.5 - 0.5 * std::cos(M_PI * phase / 0.6) : std::cos(0.5 * M_PI * (phase - 0.6) / 0.4);
         const double voiced = (flow - previous) * kRate / (hz * 4);
         previous = flow;
         breathLow = 0.6 * breathLow + 0.4 * rng.Uniform(-1, 1);
@@ -286,8 +283,8 @@ void Track::Step(Rng& rng, double at, double weight, bool leftFoot)
     Knock(rng, at, pitch, weight * rng.Uniform(0.75, 1.0));  // the heel
     const double roll = rng.Uniform(0.05, 0.1);
     Knock(rng, at + roll, pitch * rng.Uniform(1.2, 1.5), weight * rng.Uniform(0.25, 0.5));  // the toe
-    Noise(rng, at + roll * 0.5, rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), 2500,
-          weight * rng.Uniform(0.08, 0.3), 0.01, 25);  // the sole scuffs
+    Noise(rng, at + roll * 0.5, rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), 2500, weight * rng.Uniform(0.08, 0.3),
+          0.01, 25);  // the sole scuffs
     if (rng.Uniform(0, 1) < 0.2) {
         const double hz = rng.Uniform(150, 300);
         Creak(rng, at + 0.03, rng.Uniform(0.15, 0.3), hz, hz * rng.Uniform(0.8, 1.3), weight * 0.3);  // a board gives
@@ -308,14 +305,14 @@ void Track::Fade(double in, double out)
 }
 
 namespace {
-constexpr double kCeiling = 0.89;      // -1 dBFS: no peak of a louder sound clips
-constexpr double kSilence = 32.5;      // below -60 dBFS counts as silence at the ends
+constexpr double kCeiling = 0.89;       // -1 dBFS: no peak of a louder sound clips
+constexpr double kSilence = 32.5;       // below -60 dBFS counts as silence at the ends
 constexpr int kKeptEdge = kRate / 200;  // 5 ms of it kept, so no sound starts on a step
 
 double IntegratedLoudness(const std::vector<double>& samples)
 {
-    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
-        ebur128_init(1, kRate, EBUR128_MODE_I), [](ebur128_state* s) { ebur128_destroy(&s); });
+    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(ebur128_init(1, kRate, EBUR128_MODE_I),
+                                                                   [](ebur128_state* s) { ebur128_destroy(&s); });
     ebur128_add_frames_double(state.get(), samples.data(), samples.size());
     double lufs = -HUGE_VAL;
     ebur128_loudness_global(state.get(), &lufs);

@@ -1,7 +1,7 @@
 // Entry point of the benchmarks of the logic: an event loop without widgets (sockets and
 // the player's timers need one), then Google Benchmark.
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // Entry point of the benchmarks that need the windows: a QApplication on the offscreen
 // platform (unless another one is asked for), then Google Benchmark.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 #include "app/program.h"
 
+#include "app/program_windows.h"
 #include "platform/termination_signals.h"
 #include "windows/main/fm_main.h"
-#include "app/program_windows.h"
 
 #include <QApplication>
 #include <QFont>

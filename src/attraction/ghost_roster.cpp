@@ -24,10 +24,14 @@ struct NumberField {
     qint32 TGhostRecord::*member;
 };
 constexpr NumberField kNumberFields[] = {
-    {"Nrav_1", &TGhostRecord::Nrav_1},         {"Nrav_2", &TGhostRecord::Nrav_2},
-    {"Nrav_3", &TGhostRecord::Nrav_3},         {"Nrav_4", &TGhostRecord::Nrav_4},
-    {"Regime", &TGhostRecord::Regime},         {"Special", &TGhostRecord::Special},
-    {"Regime_Dop_1", &TGhostRecord::Regime_Dop_1}, {"Regime_Dop_1a", &TGhostRecord::Regime_Dop_1a},
+    {"Nrav_1", &TGhostRecord::Nrav_1},
+    {"Nrav_2", &TGhostRecord::Nrav_2},
+    {"Nrav_3", &TGhostRecord::Nrav_3},
+    {"Nrav_4", &TGhostRecord::Nrav_4},
+    {"Regime", &TGhostRecord::Regime},
+    {"Special", &TGhostRecord::Special},
+    {"Regime_Dop_1", &TGhostRecord::Regime_Dop_1},
+    {"Regime_Dop_1a", &TGhostRecord::Regime_Dop_1a},
     {"Special_Dop_1", &TGhostRecord::Special_Dop_1},
 };
 }  // namespace

@@ -22,17 +22,22 @@ void GhostSchedulerTick(qint32& GhostTick, qint32& GhostEventAt, const std::func
 RegimeDecision DecideRegime(qint32 regime, qint32 fromHour, qint32 toHour, int hour)
 {
     switch (regime) {
-    case 1: return RegimeDecision::Play;
-    case 2: return hour >= 20 || hour < 8 ? RegimeDecision::Play : RegimeDecision::Silent;
-    case 3: return hour >= 8 && hour < 20 ? RegimeDecision::Play : RegimeDecision::Silent;
+    case 1:
+        return RegimeDecision::Play;
+    case 2:
+        return hour >= 20 || hour < 8 ? RegimeDecision::Play : RegimeDecision::Silent;
+    case 3:
+        return hour >= 8 && hour < 20 ? RegimeDecision::Play : RegimeDecision::Silent;
     case 4: {
         // Both hours included; a from-hour later than the to-hour wraps past midnight.
-        const bool inside = fromHour <= toHour ? hour >= fromHour && hour <= toHour
-                                               : hour >= fromHour || hour <= toHour;
+        const bool inside =
+            fromHour <= toHour ? hour >= fromHour && hour <= toHour : hour >= fromHour || hour <= toHour;
         return inside ? RegimeDecision::Play : RegimeDecision::Silent;
     }
-    case 5: return RegimeDecision::DrawForRandom;
-    default: return RegimeDecision::Silent;
+    case 5:
+        return RegimeDecision::DrawForRandom;
+    default:
+        return RegimeDecision::Silent;
     }
 }
 
@@ -74,8 +79,11 @@ void GhostTurn(const GhostRoster& roster, ActiveGhostState& active, GhostTurnAct
     const int hour = LocalTime().hour();
     bool play = false;
     switch (DecideRegime(active.ActiveRegime, active.ActiveRegime_Dop_1, active.ActiveRegime_Dop_1a, hour)) {
-    case RegimeDecision::Silent: break;
-    case RegimeDecision::Play: play = true; break;
+    case RegimeDecision::Silent:
+        break;
+    case RegimeDecision::Play:
+        play = true;
+        break;
     case RegimeDecision::DrawForRandom:
         actions.ShowUnknownHours();
         play = Random(2) == 1;

@@ -17,11 +17,16 @@ constexpr int kMaxRun = kMinRun + 4095;  // the run count's top nibble must stay
 const char* FailureText(ChunkFailure failure)
 {
     switch (failure) {
-    case ChunkFailure::None: return "no failure";
-    case ChunkFailure::BadSize: return "its size is outside 1..32782 bytes";
-    case ChunkFailure::CopyBeforeStart: return "a copy reaches before the chunk's start";
-    case ChunkFailure::OutputTooLong: return "it yields more than 32781 bytes";
-    case ChunkFailure::ItemCutOff: return "an item is cut off by the chunk's end";
+    case ChunkFailure::None:
+        return "no failure";
+    case ChunkFailure::BadSize:
+        return "its size is outside 1..32782 bytes";
+    case ChunkFailure::CopyBeforeStart:
+        return "a copy reaches before the chunk's start";
+    case ChunkFailure::OutputTooLong:
+        return "it yields more than 32781 bytes";
+    case ChunkFailure::ItemCutOff:
+        return "an item is cut off by the chunk's end";
     }
     return "unknown failure";
 }

@@ -74,10 +74,26 @@ void SoundPlayer::PlayGhostSound()
 void SoundPlayer::Timer_EffectTimer()
 {
     switch (active_->ActiveSoundEffect) {
-    case 0: LeftLevel = 50; NewVol(0); RightLevel = 50; NewVol(1); break;
-    case 1: LeftLevel = 50; NewVol(0); RightLevel = 0; NewVol(1); break;
-    case 2: LeftLevel = 0; NewVol(0); RightLevel = 50; NewVol(1); break;
-    default: break;
+    case 0:
+        LeftLevel = 50;
+        NewVol(0);
+        RightLevel = 50;
+        NewVol(1);
+        break;
+    case 1:
+        LeftLevel = 50;
+        NewVol(0);
+        RightLevel = 0;
+        NewVol(1);
+        break;
+    case 2:
+        LeftLevel = 0;
+        NewVol(0);
+        RightLevel = 50;
+        NewVol(1);
+        break;
+    default:
+        break;
     }
     Timer_Effect.stop();
 }

@@ -38,7 +38,9 @@ const char kSignature[9] = {8, 'L', 'M', 'D', 'W', 'V', 'L', '3', '0'};
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes)
-        : begin_(reinterpret_cast<const uint8_t*>(bytes.constData())), p_(begin_), end_(p_ + bytes.size()) {}
+        : begin_(reinterpret_cast<const uint8_t*>(bytes.constData())), p_(begin_), end_(p_ + bytes.size())
+    {
+    }
 
     qsizetype Left() const { return end_ - p_; }
     qsizetype Offset() const { return p_ - begin_; }
@@ -71,7 +73,10 @@ private:
     void Need(qsizetype n) const
     {
         if (n < 0 || Left() < n)
-            Fail(QStringLiteral("The file ends early: %1 bytes wanted at offset %2, %3 left").arg(n).arg(Offset()).arg(Left()));
+            Fail(QStringLiteral("The file ends early: %1 bytes wanted at offset %2, %3 left")
+                     .arg(n)
+                     .arg(Offset())
+                     .arg(Left()));
     }
     const uint8_t* begin_;
     const uint8_t* p_;

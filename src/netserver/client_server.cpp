@@ -75,10 +75,7 @@ void ClientServer::ClearClientActions()
         OnClientActionsChanged();
 }
 
-TClientSession* ClientServer::SessionOf(ClientSocket* socket)
-{
-    return static_cast<TClientSession*>(socket->Data());
-}
+TClientSession* ClientServer::SessionOf(ClientSocket* socket) { return static_cast<TClientSession*>(socket->Data()); }
 
 bool ClientServer::IsLoggedIn(ClientSocket* socket)
 {
@@ -204,8 +201,8 @@ void ClientServer::DoSendMessageTo(ClientSocket* socket, const QByteArray& line)
     if (!IsLoggedIn(socket))
         return;
     const QByteArray target = Field(line, 2);
-    const QByteArray message = "ShowMessageFrom" + QByteArray(1, SOH) + SessionOf(socket)->User->Name() + SOH +
-                               Field(line, 3) + LF;
+    const QByteArray message =
+        "ShowMessageFrom" + QByteArray(1, SOH) + SessionOf(socket)->User->Name() + SOH + Field(line, 3) + LF;
     for (int i = 0; i < NetServer.ActiveConnections(); ++i) {
         ClientSocket* other = NetServer.Connections(i);
         if (other != socket && IsLoggedIn(other) && SessionOf(other)->User->Name() == target)
@@ -222,8 +219,8 @@ void ClientServer::DoClientAction(ClientSocket* socket, const QByteArray& line)
     auto quoted = [&](int n) { return '"' + Field(line, n) + '"'; };
     static const QByteArray from = Cp1251(QStringLiteral("От "));
     static const QByteArray received = Cp1251(QStringLiteral(" получено: "));
-    const QByteArray text = from + sender + received + number(2) + ',' + number(3) + ',' + number(4) + ',' +
-                            quoted(5) + ',' + quoted(6) + ',' + quoted(7) + '.';
+    const QByteArray text = from + sender + received + number(2) + ',' + number(3) + ',' + number(4) + ',' + quoted(5) +
+                            ',' + quoted(6) + ',' + quoted(7) + '.';
     SetClientAction(sender, text);
 }
 
@@ -271,8 +268,8 @@ void ClientServer::SendLoggedList(ClientSocket* socket)
         if (!IsLoggedIn(other))
             continue;
         const QByteArray name = SessionOf(other)->User->Name();
-        if (name == own || std::any_of(sent.begin(), sent.end(),
-                                       [&](const QByteArray& s) { return SameTextCp1251(s, name); }))
+        if (name == own ||
+            std::any_of(sent.begin(), sent.end(), [&](const QByteArray& s) { return SameTextCp1251(s, name); }))
             continue;
         socket->SendText("Logged" + QByteArray(1, SOH) + name + LF);
         sent.append(name);

@@ -204,8 +204,8 @@ Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
     const size_t total = size_t(wave->dataSize) / frameBytes;
     const size_t period = std::max<size_t>(32, size_t(wave->rate / kPeriodsPerSecond));
     std::vector<int16_t> buffer;
-    size_t next = 0;      // the first frame not yet converted
-    size_t queued = 0;    // converted frames not yet written
+    size_t next = 0;    // the first frame not yet converted
+    size_t queued = 0;  // converted frames not yet written
     size_t written = 0;
     Outcome outcome = Outcome::Finished;
     while (next < total || queued > written) {

@@ -3,11 +3,11 @@
 #include "platform/deferred_modal.h"
 #include "platform/termination_signals.h"
 
+#include <syslog.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <syslog.h>
 
 namespace {
 ErrorBoxSink& Sink()
@@ -59,8 +59,7 @@ void ShowNoticeBox(const QString& message, int triesLeft)
         QTimer::singleShot(200, qApp, [message, triesLeft] { ShowNoticeBox(message, triesLeft - 1); });
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
-                                QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setModal(false);

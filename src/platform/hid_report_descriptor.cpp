@@ -57,8 +57,12 @@ HidReportLayout ParseReportDescriptor(std::span<const std::uint8_t> descriptor)
         const int tag = prefix >> 4;
         if (type == kGlobal) {
             switch (tag) {
-            case kReportSize: state.reportSize = value; break;
-            case kReportCount: state.reportCount = value; break;
+            case kReportSize:
+                state.reportSize = value;
+                break;
+            case kReportCount:
+                state.reportCount = value;
+                break;
             case kReportId:
                 state.reportId = value;
                 layout.numbered = true;
@@ -73,7 +77,8 @@ HidReportLayout ParseReportDescriptor(std::span<const std::uint8_t> descriptor)
                     stack.pop_back();
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         } else if (type == kMain && (tag == kInput || tag == kOutput)) {
             auto& bits = (tag == kInput ? inputBits : outputBits)[state.reportId];

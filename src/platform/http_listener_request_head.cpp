@@ -1,10 +1,10 @@
 #include "platform/http_listener_request_head.h"
 
+#include <boost/asio/buffer.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/asio/buffer.hpp>
 
 #include <sys/mman.h>
 

@@ -8,8 +8,7 @@ class ClockSeededRandom : public RandomSource {
 public:
     void Randomize() override
     {
-        engine_.seed(std::mt19937::result_type(
-            std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+        engine_.seed(std::mt19937::result_type(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     }
     int Random(int n) override
     {

@@ -1,13 +1,13 @@
 #include "platform/registry_file.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,8 +32,7 @@ int QuickCheck(sqlite3* db, bool& intact)
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(stmt);
-        intact = rc == SQLITE_ROW &&
-                 QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        intact = rc == SQLITE_ROW && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
         if (rc == SQLITE_ROW)
             rc = SQLITE_OK;
     }
@@ -44,8 +43,8 @@ int QuickCheck(sqlite3* db, bool& intact)
 // SQLITE_ERROR when the tables are not the ones this program keeps.
 int ProbeSchema(sqlite3* db)
 {
-    for (const char* sql : {"SELECT key, name, type, data FROM registry_values LIMIT 0",
-                            "SELECT path FROM registry_keys LIMIT 0"}) {
+    for (const char* sql :
+         {"SELECT key, name, type, data FROM registry_values LIMIT 0", "SELECT path FROM registry_keys LIMIT 0"}) {
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         sqlite3_finalize(stmt);
@@ -59,8 +58,8 @@ StoreFile Failure(const QString& path, sqlite3* db, int code, bool damaged)
 {
     StoreFile file;
     file.state = damaged || IsDamage(code) ? StoreFile::State::Damaged : StoreFile::State::Unavailable;
-    file.reason = damaged && code == SQLITE_OK ? QStringLiteral("the integrity check failed")
-                                               : WhyNotWritable(path, db, code);
+    file.reason =
+        damaged && code == SQLITE_OK ? QStringLiteral("the integrity check failed") : WhyNotWritable(path, db, code);
     sqlite3_close_v2(db);
     return file;
 }
@@ -76,7 +75,8 @@ StoreFile OpenForWriting(const QString& path)
         return Failure(path, db, SQLITE_READONLY, false);
     sqlite3_busy_timeout(db, 2000);
     // WAL with full sync: each transaction is durable and a crash leaves it whole or absent.
-    if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+        (rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(path, db, rc, false);
     bool intact = false;
     if ((rc = QuickCheck(db, intact)) != SQLITE_OK || !intact)

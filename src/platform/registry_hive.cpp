@@ -3,17 +3,17 @@
 #include "platform/error_box.h"
 #include "platform/registry_file.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,8 +67,8 @@ void EnsureFolder(const QString& folder)
 // Creates the file ourselves so that it is owner-only from its first byte; 0 or errno.
 int CreateOwnerOnly(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return errno;
     ::close(fd);
@@ -345,8 +345,7 @@ std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& nam
     case RegDataType::Integer: {
         const qint64 number = sqlite3_column_int64(stmt.get(), 1);
         const bool fits = sqlite3_column_type(stmt.get(), 1) == SQLITE_INTEGER &&
-                          number >= std::numeric_limits<qint32>::min() &&
-                          number <= std::numeric_limits<qint32>::max();
+                          number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
         if (fits) {
             value.number = qint32(number);
         } else {

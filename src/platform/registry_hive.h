@@ -25,9 +25,9 @@ enum class RegDataType : int { String = 1, Binary = 3, Integer = 4, Malformed = 
 
 struct RegValue {
     RegDataType type = RegDataType::Binary;
-    QString text;      // String
-    qint32 number = 0; // Integer
-    QByteArray bytes;  // Binary
+    QString text;       // String
+    qint32 number = 0;  // Integer
+    QByteArray bytes;   // Binary
 
     // The size the value has in the store's terms: a string counts its single-byte
     // characters and a terminator, an integer four bytes.
@@ -104,8 +104,8 @@ private:
     bool recording_ = false;
     int saveDepth_ = 0;
     bool inTransaction_ = false;
-    std::set<QString> owned_;                 // read or written in this run
-    std::map<QString, RegValue> unchanged_;   // what the program held right after loading
+    std::set<QString> owned_;                // read or written in this run
+    std::map<QString, RegValue> unchanged_;  // what the program held right after loading
     WriteObserver observer_;
 };
 

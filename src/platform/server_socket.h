@@ -67,7 +67,7 @@ private:
     friend class ServerSocket;
     ClientSocket(ServerSocket* server, QTcpSocket* socket);
     void Fail(SocketErrorEvent event, int code);
-    void Drop();  // closes without any event (server stop)
+    void Drop();          // closes without any event (server stop)
     void CountPending();  // brings the server's total of unsent bytes up to date
 
     ServerSocket* server_;

@@ -24,9 +24,8 @@ void ShellOpen(const QString& target)
         OpenSink()(target);
         return;
     }
-    const QUrl url = target.contains(QStringLiteral("://"))
-                         ? QUrl(target)
-                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
+                                                            : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     QDesktopServices::openUrl(url);
 }
 

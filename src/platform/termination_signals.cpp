@@ -1,11 +1,11 @@
 #include "platform/termination_signals.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
@@ -28,8 +28,9 @@ void OnSignal(int)
 
 void OnEndOverdue(int)
 {
-    static const char message[] = "tarquell: the end did not finish in time after the termination signal; "
-                                  "settings not written by now are lost\n";
+    static const char message[] =
+        "tarquell: the end did not finish in time after the termination signal; "
+        "settings not written by now are lost\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(kEndOverdueExitCode);
 }

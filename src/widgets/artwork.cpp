@@ -123,25 +123,25 @@ TBitmapList MakeButtonPictures()
     list.Add(RoundButton("setting", large, kButtonIdle));    // 9 idle
     // 10 / 11 and 12 / 13: the down and up arrows of the ghost settings and web access
     // windows' small pickers, idle / hovered.
-    list.Add(RoundButton("down", large, kButtonIdle));       // 10 idle
-    list.Add(RoundButton("down", large, kButtonHover));      // 11 hovered
-    list.Add(RoundButton("up", large, kButtonIdle));         // 12 idle
-    list.Add(RoundButton("up", large, kButtonHover));        // 13 hovered
+    list.Add(RoundButton("down", large, kButtonIdle));   // 10 idle
+    list.Add(RoundButton("down", large, kButtonHover));  // 11 hovered
+    list.Add(RoundButton("up", large, kButtonIdle));     // 12 idle
+    list.Add(RoundButton("up", large, kButtonHover));    // 13 hovered
     // The web listener's start / stop button, 40 x 40: 14..16 its stop face while the
     // listener runs, 20..22 its start face, each pressed, hovered, idle; 18 / 19 the
     // pieces at its sides. 17 is not used.
     const QSize connect(40, 40);
     const char* const stop = "M18 18 H32 V31 H18 Z";
     const char* const start = "M20 15.5 L34 24.5 L20 33.5 Z";
-    list.Add(StrokedButton(stop, connect, kButtonPressed));  // 14
-    list.Add(StrokedButton(stop, connect, kButtonHover));    // 15
-    list.Add(StrokedButton(stop, connect, kButtonIdle));     // 16
-    list.Add(QPixmap());                                     // 17
+    list.Add(StrokedButton(stop, connect, kButtonPressed));        // 14
+    list.Add(StrokedButton(stop, connect, kButtonHover));          // 15
+    list.Add(StrokedButton(stop, connect, kButtonIdle));           // 16
+    list.Add(QPixmap());                                           // 17
     list.Add(Render(QStringLiteral("side_piece"), QSize(6, 40)));  // 18 left
     list.Add(Render(QStringLiteral("side_piece"), QSize(5, 40)));  // 19 right
-    list.Add(StrokedButton(start, connect, kButtonPressed));  // 20
-    list.Add(StrokedButton(start, connect, kButtonHover));    // 21
-    list.Add(StrokedButton(start, connect, kButtonIdle));     // 22
+    list.Add(StrokedButton(start, connect, kButtonPressed));       // 20
+    list.Add(StrokedButton(start, connect, kButtonHover));         // 21
+    list.Add(StrokedButton(start, connect, kButtonIdle));          // 22
     return list;
 }
 

@@ -8,10 +8,7 @@ public:
     void Add(const QPixmap& picture) { pictures_.push_back(picture); }
     int Count() const { return int(pictures_.size()); }
     // Null past the end of the list (or for a negative index).
-    const QPixmap* At(int index) const
-    {
-        return index >= 0 && index < Count() ? &pictures_[size_t(index)] : nullptr;
-    }
+    const QPixmap* At(int index) const { return index >= 0 && index < Count() ? &pictures_[size_t(index)] : nullptr; }
     void Clear() { pictures_.clear(); }
 
 private:

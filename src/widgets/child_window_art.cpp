@@ -55,16 +55,12 @@ QPixmap Tab(int ghost, bool russian, bool highlighted)
     return face;
 }
 
-QPixmap Tile(const char* icon)
-{
-    return Render(Artwork("tile.svg"), QSize(90, 90), {{"@ICON@", Artwork(icon)}});
-}
+QPixmap Tile(const char* icon) { return Render(Artwork("tile.svg"), QSize(90, 90), {{"@ICON@", Artwork(icon)}}); }
 
 QPixmap Arrow(bool down, bool hovered)
 {
-    Substitutions subs = hovered
-                             ? Substitutions{{"@TOP@", "#fff0a0"}, {"@BOTTOM@", "#ffb300"}, {"@RIM@", "#fff6cf"}}
-                             : Substitutions{{"@TOP@", "#ffd45a"}, {"@BOTTOM@", "#c98200"}, {"@RIM@", "#7a4a06"}};
+    Substitutions subs = hovered ? Substitutions{{"@TOP@", "#fff0a0"}, {"@BOTTOM@", "#ffb300"}, {"@RIM@", "#fff6cf"}}
+                                 : Substitutions{{"@TOP@", "#ffd45a"}, {"@BOTTOM@", "#c98200"}, {"@RIM@", "#7a4a06"}};
     subs.push_back({"@ROT@", down ? "180" : "0"});
     return Render(Artwork("arrow.svg"), QSize(21, 30), subs);
 }
@@ -84,10 +80,9 @@ void DrawGhostPassport(TBitmapList& list)
 {
     list.Clear();
     const std::pair<int, const char*> pictures[] = {
-        {0, "icon_none.svg"},     {1, "icon_clock.svg"},       {2, "icon_night.svg"},
-        {3, "icon_day.svg"},      {4, "icon_timer.svg"},       {5, "icon_random.svg"},
-        {11, "icon_doorman.svg"}, {12, "icon_electrician.svg"}, {13, "icon_plumber.svg"},
-        {14, "icon_postman.svg"}, {15, "icon_pedestrian.svg"}};
+        {0, "icon_none.svg"},     {1, "icon_clock.svg"},    {2, "icon_night.svg"},      {3, "icon_day.svg"},
+        {4, "icon_timer.svg"},    {5, "icon_random.svg"},   {11, "icon_doorman.svg"},   {12, "icon_electrician.svg"},
+        {13, "icon_plumber.svg"}, {14, "icon_postman.svg"}, {15, "icon_pedestrian.svg"}};
     std::vector<QPixmap> all(23);
     for (const auto& [index, icon] : pictures)
         all[size_t(index)] = Tile(icon);

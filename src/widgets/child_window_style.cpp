@@ -1,8 +1,8 @@
 #include "widgets/child_window_style.h"
 
 #include "widgets/child_window_faces.h"
-#include "widgets/form.h"
 #include "widgets/click_label.h"
+#include "widgets/form.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
@@ -64,12 +64,12 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QRect& box, con
     group->setObjectName(QLatin1String(name));
     group->setGeometry(box);
     group->setFont(Verdana(12));
-    group->setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; border: 1px solid %3;"
-                                        " border-radius: 6px; margin-top: 7px; }"
-                                        "QGroupBox#%1::title { subcontrol-origin: margin; left: 10px;"
-                                        " padding: 0 2px; color: %4; }")
-                             .arg(QLatin1String(name), Css(kGroupBoxColour), QStringLiteral("#e7b53c"),
-                                  Css(kLabelColour)));
+    group->setStyleSheet(
+        QStringLiteral("QGroupBox#%1 { background-color: %2; border: 1px solid %3;"
+                       " border-radius: 6px; margin-top: 7px; }"
+                       "QGroupBox#%1::title { subcontrol-origin: margin; left: 10px;"
+                       " padding: 0 2px; color: %4; }")
+            .arg(QLatin1String(name), Css(kGroupBoxColour), QStringLiteral("#e7b53c"), Css(kLabelColour)));
     return group;
 }
 
@@ -121,7 +121,8 @@ void FrameChildWindow(QWidget* window)
 
 TImageControl* MakeCloseButton(QWidget* window, bool& pressed)
 {
-    TImageControl* button = MakeImage(window, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
+    TImageControl* button =
+        MakeImage(window, "Sb_Close", QRect(608, 460, 164, 50), nullptr, CloseFace(0, false, false));
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &TImageControl::mouseDown, window, [&pressed](Qt::MouseButton mouse) {
         if (mouse == Qt::LeftButton)

@@ -37,8 +37,7 @@ TImageControl* MakeCloseButton(QWidget* window, bool& pressed);
 TClickLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& caption,
                        quint32 colour = kLabelColour, bool underlined = true);
 // Underlined Verdana label in a fixed box, captioned later by the language switch.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& box, int pixels = 11,
-                  quint32 colour = kLabelColour);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& box, int pixels = 11, quint32 colour = kLabelColour);
 // Group box with its caption in Verdana 12 px.
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QRect& box, const QString& caption);
 TImageControl* MakeImage(QWidget* parent, const char* name, const QRect& box, const TBitmapList* list, int index);

@@ -1,14 +1,14 @@
+#include "app/program_windows.h"
 #include "platform/app_error.h"
 #include "platform/registry_keys.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
+#include "widgets/form.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/main/fm_main.h"
-#include "widgets/form.h"
-#include "app/program_windows.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
 namespace {
 // A window that logs its handlers and can be told to fail in one of them.
@@ -46,12 +46,12 @@ TEST(ProgramWindows, CreatesInOrderDestroysInReverseAndCarriesOnAfterErrors)
     const QStringList failures = {QString(), QStringLiteral("create"), QStringLiteral("destroy")};
     for (int i = 0; i < 3; ++i) {
         windowSlots.push_back({names[i],
-                         [&, i] {
-                             // The global is still unset while the window is constructed.
-                             EXPECT_EQ(globals[size_t(i)], nullptr);
-                             return new LoggingForm(names[i], log, failures[i]);
-                         },
-                         [&, i](TForm* w) { globals[size_t(i)] = w; }});
+                               [&, i] {
+                                   // The global is still unset while the window is constructed.
+                                   EXPECT_EQ(globals[size_t(i)], nullptr);
+                                   return new LoggingForm(names[i], log, failures[i]);
+                               },
+                               [&, i](TForm* w) { globals[size_t(i)] = w; }});
     }
     {
         ProgramWindows windows(std::move(windowSlots));

@@ -4,13 +4,13 @@
 #include "platform/wave_format.h"
 #include "support/sound_fakes.h"
 
+#include <ebur128.h>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <ebur128.h>
-#include <gtest/gtest.h>
 
 namespace {
 const QString kBuild = QStringLiteral(TARQUELL_BUILD_DIR);
@@ -129,7 +129,10 @@ TEST(Packer, PacksListsAndExtractsRealFiles)
     QTemporaryDir dir;
     // Two real waves out of a shipped library.
     for (int i : {0, 3})
-        ASSERT_EQ(Gsn({QStringLiteral("extract"), kShipped + "2m.gsn", QString::number(i), dir.filePath(QString::number(i) + ".wav")}).code, 0);
+        ASSERT_EQ(Gsn({QStringLiteral("extract"), kShipped + "2m.gsn", QString::number(i),
+                       dir.filePath(QString::number(i) + ".wav")})
+                      .code,
+                  0);
     SoundRecorder quiet;
     TWaveList shipped;
     LoadWaveList(shipped, kShipped + "2m.gsn");
@@ -137,7 +140,7 @@ TEST(Packer, PacksListsAndExtractsRealFiles)
 
     const QString out = dir.filePath(QStringLiteral("mine.gsn"));
     ToolRun packed = Gsn({QStringLiteral("pack"), out, QStringLiteral("--compress"), QStringLiteral("--description"),
-                      QStringLiteral("Скрип двери"), dir.filePath("0.wav"), dir.filePath("3.wav")});
+                          QStringLiteral("Скрип двери"), dir.filePath("0.wav"), dir.filePath("3.wav")});
     ASSERT_EQ(packed.code, 0) << packed.err.toStdString();
     TWaveList mine;
     LoadWaveList(mine, out);
@@ -151,7 +154,8 @@ TEST(Packer, PacksListsAndExtractsRealFiles)
     const QString size = QString::number(shipped.Items(0).Wave.size());
     EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).first(),
               QStringLiteral("0 flags=0x0b description=\"Скрип двери\" ident=0 size=%1 format=1 channels=1 "
-                             "rate=22050 bits=16").arg(size));
+                             "rate=22050 bits=16")
+                  .arg(size));
     EXPECT_EQ(listed.out.count('\n'), 2);
 
     const ToolRun extracted = Gsn({QStringLiteral("extract"), out, QStringLiteral("1"), dir.filePath("back.wav")});
@@ -215,12 +219,20 @@ TEST(Packer, WritesOrdinaryWavesInTheLayoutTheProgramPlays)
     const QByteArray extensible = FormatBody(0xFFFE, 2, 48000, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) + Le(1, 2) +
                                   QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     const Case cases[] = {
-        {"LIST chunk first", Riff(Chunk("LIST", "INFOISFT" + Le(6, 4) + "Lavf\0\0") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) + Chunk("data", Frames(4000))), 1, 22050, 16, Frames(4000)},
-        {"8-bit stereo", Riff(Chunk("fmt ", FormatBody(1, 2, 11025, 8)) + Chunk("data", Frames(3000))), 2, 11025, 8, Frames(3000)},
-        {"8-bit mono of odd length", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 8)) + Chunk("data", Frames(1001))), 1, 8000, 8, Frames(1001)},
-        {"data before fmt, fact between", Riff(Chunk("data", Frames(800)) + Chunk("fact", Le(200, 4)) + Chunk("fmt ", FormatBody(1, 2, 44100, 16))), 2, 44100, 16, Frames(800)},
+        {"LIST chunk first",
+         Riff(Chunk("LIST", "INFOISFT" + Le(6, 4) + "Lavf\0\0") + Chunk("fmt ", FormatBody(1, 1, 22050, 16)) +
+              Chunk("data", Frames(4000))),
+         1, 22050, 16, Frames(4000)},
+        {"8-bit stereo", Riff(Chunk("fmt ", FormatBody(1, 2, 11025, 8)) + Chunk("data", Frames(3000))), 2, 11025, 8,
+         Frames(3000)},
+        {"8-bit mono of odd length", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 8)) + Chunk("data", Frames(1001))), 1,
+         8000, 8, Frames(1001)},
+        {"data before fmt, fact between",
+         Riff(Chunk("data", Frames(800)) + Chunk("fact", Le(200, 4)) + Chunk("fmt ", FormatBody(1, 2, 44100, 16))), 2,
+         44100, 16, Frames(800)},
         {"extensible PCM", Riff(Chunk("fmt ", extensible) + Chunk("data", Frames(2000))), 2, 48000, 16, Frames(2000)},
-        {"part of a frame at the end", Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Frames(1003))), 2, 22050, 16, Frames(1000)},
+        {"part of a frame at the end", Riff(Chunk("fmt ", FormatBody(1, 2, 22050, 16)) + Chunk("data", Frames(1003))),
+         2, 22050, 16, Frames(1000)},
     };
     QTemporaryDir dir;
     SoundRecorder quiet;
@@ -258,12 +270,17 @@ TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
     const QString text = file("text.wav", "just some text, not a wave at all.....");
     const QString broken = file("broken.gsn", QByteArray("\x08LMDWVL30\x05\0\0\0", 13));
     const QString tiny = file("tiny.gsn", QByteArray("\x08LMD", 4));
-    const QString badCopy = file("copy.gsn", Library("\x09" + Le(9, 4) + Le(5, 4) + QByteArray("\x40\x80\x00\x00\x13", 5)));
+    const QString badCopy =
+        file("copy.gsn", Library("\x09" + Le(9, 4) + Le(5, 4) + QByteArray("\x40\x80\x00\x00\x13", 5)));
     const QString huge = file("huge.gsn", HugeClaimedImage());
-    const QString floats = file("float.wav", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 32)) + Chunk("data", Frames(400))));
-    const QString deep = file("deep.wav", Riff(Chunk("fmt ", FormatBody(1, 2, 44100, 24)) + Chunk("data", Frames(600))));
-    const QString surround = file("six.wav", Riff(Chunk("fmt ", FormatBody(1, 6, 44100, 16)) + Chunk("data", Frames(1200))));
-    const QString cut = file("cut.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("data", Frames(100))).left(100));
+    const QString floats =
+        file("float.wav", Riff(Chunk("fmt ", FormatBody(3, 1, 44100, 32)) + Chunk("data", Frames(400))));
+    const QString deep =
+        file("deep.wav", Riff(Chunk("fmt ", FormatBody(1, 2, 44100, 24)) + Chunk("data", Frames(600))));
+    const QString surround =
+        file("six.wav", Riff(Chunk("fmt ", FormatBody(1, 6, 44100, 16)) + Chunk("data", Frames(1200))));
+    const QString cut =
+        file("cut.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("data", Frames(100))).left(100));
     const QString noData = file("nodata.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16))));
     const QString out = dir.filePath(QStringLiteral("out.gsn"));
     WriteAll(out, "old");
@@ -279,12 +296,16 @@ TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
         {{}, "usage:"},
         {{"frobnicate"}, "unknown command frobnicate"},
         {{list}, "usage:"},
-        {{list, dir.filePath("missing.gsn")}, "missing.gsn: not a readable sound library: The file cannot be opened: No such file"},
+        {{list, dir.filePath("missing.gsn")},
+         "missing.gsn: not a readable sound library: The file cannot be opened: No such file"},
         {{list, tiny}, "tiny.gsn: not a readable sound library: Too short for a sound library: 4 bytes"},
         {{list, wave}, "ok.wav: not a readable sound library: Not a sound library: no signature"},
         {{list, broken}, "broken.gsn: not a readable sound library: Item 0 at offset 13: The file ends early"},
-        {{list, badCopy}, "copy.gsn: not a readable sound library: Item 0 at offset 17: Bad chunk at offset 22: a copy reaches before the chunk's start"},
-        {{list, huge}, "huge.gsn: not a readable sound library: Item 0 at offset 17: The wave image is larger than 256 MiB"},
+        {{list, badCopy},
+         "copy.gsn: not a readable sound library: Item 0 at offset 17: Bad chunk at offset 22: a copy reaches before "
+         "the chunk's start"},
+        {{list, huge},
+         "huge.gsn: not a readable sound library: Item 0 at offset 17: The wave image is larger than 256 MiB"},
         {{extract, kShipped + "0s.gsn", "4", out}, "no item 4"},
         {{extract, kShipped + "0s.gsn", "-1", out}, "no item -1"},
         {{extract, kShipped + "0s.gsn", "x", out}, "no item x"},

@@ -3,20 +3,21 @@
 #include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 // A wave image whose data names the library and the wave, so a test sees which played.
 QByteArray Wave(const QString& tag)
 {
     QByteArray data = tag.toLatin1();
-    QByteArray b = "RIFF" + QByteArray(4, '\0') + "WAVEfmt " + QByteArray("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 20) +
-                   "data" + QByteArray(4, '\0') + data;
+    QByteArray b = "RIFF" + QByteArray(4, '\0') + "WAVEfmt " +
+                   QByteArray("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 20) + "data" +
+                   QByteArray(4, '\0') + data;
     return b;
 }
 
@@ -164,14 +165,20 @@ TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
     struct Case {
         qint32 valueMax;
         qint32 level;
-        quint16 label;  // what the labels show: the low 16 bits
+        quint16 label;   // what the labels show: the low 16 bits
         quint16 stream;  // what the stream gets: held at 65535 above it
         qint32 valueMaxAfter;
     };
     const Case cases[] = {
-        {100, 1, 655, 655, 100},       {100, 25, 16384, 16384, 100}, {100, 50, 32767, 32767, 100},
-        {80, 50, 40959, 40959, 80},    {40, 25, 40959, 40959, 40},   {40, 50, 16383, 65535, 40},
-        {0, 0, 0, 0, 1},               {-5, 1, 65535, 65535, 1},     {250, 50, 32767, 32767, 100},
+        {100, 1, 655, 655, 100},
+        {100, 25, 16384, 16384, 100},
+        {100, 50, 32767, 32767, 100},
+        {80, 50, 40959, 40959, 80},
+        {40, 25, 40959, 40959, 40},
+        {40, 50, 16383, 65535, 40},
+        {0, 0, 0, 0, 1},
+        {-5, 1, 65535, 65535, 1},
+        {250, 50, 32767, 32767, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.valueMax << " at level " << c.level);

@@ -1,13 +1,13 @@
-#include "attraction/lzrw1kh.h"
 #include "attraction/wave_list.h"
+#include "attraction/lzrw1kh.h"
 #include "attraction/wave_list_writer.h"
 #include "support/sound_fakes.h"
 
-#include <QRandomGenerator>
-#include <QtEndian>
-#include <QTemporaryDir>
-#include <cmath>
 #include <gtest/gtest.h>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
 
 namespace {
 QByteArray I32(qint32 v)
@@ -69,13 +69,19 @@ std::vector<LoadCase> LoadCases()
         {"4-byte RIFF image fails", Header(1) + StoredItem(wave.left(4)), false, {{}}},
         {"compressed T=0", Header(1) + Bytes({9}) + I32(0), true, {{}}},
         {"compressed T<0", Header(1) + Bytes({9}) + I32(-7), true, {{}}},
-        {"full stored chunk", Header(1) + Bytes({9}) + I32(32786) + I32(32782) + Bytes({0x80}) + fullStored, true,
+        {"full stored chunk",
+         Header(1) + Bytes({9}) + I32(32786) + I32(32782) + Bytes({0x80}) + fullStored,
+         true,
          {fullStored}},
         {"chunk of 0 bytes", Header(1) + Bytes({9}) + I32(4) + I32(0), false, {{}}},
-        {"stored chunk too large", Header(1) + Bytes({9}) + I32(32787) + I32(32783) + Bytes({0x80}) + fullStored + "x",
-         false, {{}}},
+        {"stored chunk too large",
+         Header(1) + Bytes({9}) + I32(32787) + I32(32783) + Bytes({0x80}) + fullStored + "x",
+         false,
+         {{}}},
         {"chunk cut off", Header(1) + Bytes({9}) + I32(20) + I32(16) + Bytes({0x80}) + "RIFF", false, {{}}},
-        {"offset table of garbage", Header(2, false) + I32(-1) + I32(12345) + StoredItem(wave) + Bytes({0}), true,
+        {"offset table of garbage",
+         Header(2, false) + I32(-1) + I32(12345) + StoredItem(wave) + Bytes({0}),
+         true,
          {wave, {}}},
         {"trailing bytes ignored", Header(1) + StoredItem(wave) + "trailing junk", true, {wave}},
         {"count beyond the items", Header(3) + StoredItem(wave), false, {wave, {}}},
@@ -165,13 +171,14 @@ std::vector<DecodeCase> DecodeCases()
     return {
         {"literals", Bytes({0x40, 0, 0}) + "abc", "abc"},
         {"overlapping copy", Bytes({0x40, 0x20, 0}) + "ab" + Bytes({0x00, 0x23}), "abababab"},
-        {"long overlapping copy", Bytes({0x40, 0x20, 0}) + "ab" + Bytes({0x00, 0x2F}), "ab" + QByteArray("ab").repeated(9)},
+        {"long overlapping copy", Bytes({0x40, 0x20, 0}) + "ab" + Bytes({0x00, 0x2F}),
+         "ab" + QByteArray("ab").repeated(9)},
         {"distant copies after a second control word",
          Bytes({0x40, 0, 0}) + SixteenLiterals() + Bytes({0xC0, 0, 0x01, 0x0F, 0x00, 0xAF}),
          SixteenLiterals() + "0123456789abcdef01" + "89abcdef0189abcdef"},
         {"run", Bytes({0x40, 0x80, 0x00, 0x00, 0x00, 0x10, 0x41}), QByteArray(32, 'A')},
-        {"control word before the 17th item", Bytes({0x40, 0, 0}) + SixteenLiterals() + Bytes({0x80, 0}) + Bytes({0x01, 0x01}),
-         SixteenLiterals() + "0123"},
+        {"control word before the 17th item",
+         Bytes({0x40, 0, 0}) + SixteenLiterals() + Bytes({0x80, 0}) + Bytes({0x01, 0x01}), SixteenLiterals() + "0123"},
         {"lone byte where a control word is due", Bytes({0x40, 0, 0}) + SixteenLiterals() + "z", SixteenLiterals()},
         {"kind byte only", Bytes({0x40}), ""},
         {"full stored chunk", stored, full.mid(1)},
@@ -295,8 +302,8 @@ TEST(Lzrw1kh, RandomDataOfEveryShapeRoundTripsChunkByChunk)
         const QByteArray chunk = lzrw1kh::EncodePiece(reinterpret_cast<const uint8_t*>(piece.constData()), size);
         if (chunk.size() > lzrw1kh::kMaxChunkSize)
             continue;  // longer than the piece: the writer stores it
-        const int n = lzrw1kh::DecodeChunk(reinterpret_cast<const uint8_t*>(chunk.constData()), int(chunk.size()),
-                                           out.data());
+        const int n =
+            lzrw1kh::DecodeChunk(reinterpret_cast<const uint8_t*>(chunk.constData()), int(chunk.size()), out.data());
         ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()), n), piece) << "round " << round;
     }
 }

@@ -3,27 +3,27 @@
 // it is up, and the program then ends by OK and its close button, by SIGTERM while the
 // box is up, or by the box's own close button and then the program's. Every way ends
 // with exit code 0 and the settings written.
-#include "windows/net/fm_net.h"
-#include "support/named_rows.h"
-#include "support/line_client.h"
+#include "app/program.h"
 #include "platform/registry_keys.h"
 #include "support/box_operator.h"
+#include "support/line_client.h"
+#include "support/named_rows.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/click_label.h"
 #include "widgets/image_control.h"
-#include "app/program.h"
 #include "widgets/shape.h"
+#include "windows/main/fm_main.h"
+#include "windows/net/fm_net.h"
+#include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTest>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 enum class Leaves { BeforeTheBox, WhileItIsUp, AfterIt };

@@ -4,13 +4,13 @@
 #include "support/program_process.h"
 #include "support/temp_hive.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <csignal>
 #include <functional>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 // Points this process's store at the program's file while it lives.
@@ -75,8 +75,9 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         {"every write refused",
          [](const QString& path) {
              auto other = std::make_shared<OtherConnection>(path);
-             EXPECT_TRUE(other->Exec("CREATE TRIGGER refuse BEFORE INSERT ON registry_values "
-                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+             EXPECT_TRUE(
+                 other->Exec("CREATE TRIGGER refuse BEFORE INSERT ON registry_values "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
              return other;
          },
          "Failed to set data for 'Attraction_Time'"},
@@ -129,7 +130,7 @@ TEST(ProgramEnd, AHugeClientCountStartsAndSigtermDuringStartUpEndsInOrder)
     {
         ProgramStore store(program);
         TempHive::PutInteger(NetKey, QStringLiteral("UserCount"), 2000000000);
-        TempHive::PutBinary(NetKey, QStringLiteral("UserData0"), QByteArray("\x04" "Olga", 5));
+        TempHive::PutBinary(NetKey, QStringLiteral("UserData0"), QByteArray("\004Olga", 5));
     }
     program.CaptureErrors();
     program.Start();

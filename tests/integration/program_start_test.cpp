@@ -3,8 +3,8 @@
 #include "support/program_process.h"
 #include "support/temp_hive.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <QThread>
 
 TEST(ProgramStart, FirstStartEndsWithEnglishAndThePresentationSeen)
 {

@@ -6,10 +6,10 @@
 #include "support/store_sql.h"
 #include "support/temp_hive.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 void PutUserSettings(const QString& hivePath)

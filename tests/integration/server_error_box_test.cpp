@@ -2,8 +2,8 @@
 // the client may leave before, while or after it is up, and its next line must not wait
 // for the operator.
 #include "netserver/server_fixture.h"
-#include "support/named_rows.h"
 #include "support/box_operator.h"
+#include "support/named_rows.h"
 
 #include <QMessageBox>
 

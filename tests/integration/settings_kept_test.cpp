@@ -1,5 +1,6 @@
 // The program's windows over a real store file that holds wrong-typed or unreadable
 // values: each load stops with its error, and no stored value is lost at the end.
+#include "app/program_windows.h"
 #include "platform/registry_keys.h"
 #include "support/recorders.h"
 #include "support/scratch_mount.h"
@@ -7,11 +8,10 @@
 #include "support/temp_hive.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/splash/fm_logo.h"
-#include "app/program_windows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QFile>
 
 namespace {
 // One run of the program's windows, from creation to the end-of-run save.
@@ -90,7 +90,8 @@ TEST(SettingsKept, AWrongValueStopsItsLoadAndEveryStoredValueSurvivesTheEnd)
         RegistryHive::Instance().UseFile(QString());
 
         if (c.error) {
-            EXPECT_TRUE(errors.contains(QString::fromUtf8(c.error))) << c.what << ": " << errors.join('\n').toStdString();
+            EXPECT_TRUE(errors.contains(QString::fromUtf8(c.error)))
+                << c.what << ": " << errors.join('\n').toStdString();
         }
         EXPECT_TRUE(errors.filter(QStringLiteral("Failed to set data")).isEmpty()) << c.what;
         EXPECT_EQ(DumpStore(hive.Path()), before) << c.what;

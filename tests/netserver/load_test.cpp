@@ -2,12 +2,12 @@
 // bounded, and a client that never ends its line closed while the others go on.
 #include "netserver/server_fixture.h"
 
-#include <QFile>
-#include <QTimer>
-#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
 
 #ifndef __has_feature
 #define __has_feature(x) 0
@@ -87,9 +87,9 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
         const QByteArray n = QByteArray::number(i % 3 + 1);
         all[size_t(i)]->socket.write(Wire("login|Client_" + n + "|Zt_" + n));
     }
-    ASSERT_TRUE(WaitUntil([&] {
-        return std::all_of(all.begin(), all.end(), [](auto& c) { return c->userVariables == kClients; });
-    }, 120000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return std::all_of(all.begin(), all.end(), [](auto& c) { return c->userVariables == kClients; }); },
+        120000));
     for (int i = 0; i < kClients; ++i) {
         EXPECT_EQ(all[size_t(i)]->loggedAs, QList<QByteArray>{nameOf(i)}) << i;
         EXPECT_EQ(all[size_t(i)]->refused, 0) << i;
@@ -113,9 +113,10 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
     ASSERT_TRUE(WaitUntil([&] { return flooder.socket.state() == QAbstractSocket::UnconnectedState; }, 120000));
 
     const int expected = kClients + kClients * kLinesEach;
-    ASSERT_TRUE(WaitUntil([&] {
-        return std::all_of(all.begin(), all.end(), [&](auto& c) { return c->userVariables == expected; });
-    }, 120000)) << all.front()->userVariables;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return std::all_of(all.begin(), all.end(), [&](auto& c) { return c->userVariables == expected; }); },
+        120000))
+        << all.front()->userVariables;
     // Every Client_1 connection hears from every other sender.
     for (int i = 0; i < kClients; ++i)
         EXPECT_EQ(all[size_t(i)]->messages, i % 3 == 0 ? kClients - 1 : 0) << i;
@@ -125,9 +126,10 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
 
     // Bounded: a few hundred connections and 60 MB of replies leave no large trace.
     const qint64 growthKiB = ResidentKiB() - residentBefore;
-    std::printf("load: %d clients, %d user-variables lines each, peak held by the server %lld KiB, "
-                "resident growth %lld KiB\n",
-                kClients, expected, static_cast<long long>(peakHeld / 1024), static_cast<long long>(growthKiB));
+    std::printf(
+        "load: %d clients, %d user-variables lines each, peak held by the server %lld KiB, "
+        "resident growth %lld KiB\n",
+        kClients, expected, static_cast<long long>(peakHeld / 1024), static_cast<long long>(growthKiB));
     // Each connection holds at most one line and a bounded backlog.
     EXPECT_LT(peakHeld, (kClients + 1) * (kMaxLineLength + ServerSocket::kSendBacklogLimit));
 #if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
@@ -139,10 +141,12 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
     }
 
     server.NetServer.Close();
-    EXPECT_TRUE(WaitUntil([&] {
-        return std::all_of(all.begin(), all.end(),
-                           [](auto& c) { return c->socket.state() == QAbstractSocket::UnconnectedState; });
-    }, 60000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::all_of(all.begin(), all.end(),
+                               [](auto& c) { return c->socket.state() == QAbstractSocket::UnconnectedState; });
+        },
+        60000));
     EXPECT_EQ(server.NetServer.ActiveConnections(), 0);
     EXPECT_EQ(shell.beeps, 1);
 }
@@ -206,8 +210,8 @@ TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
     sampler.stop();
     EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
     std::printf("silent connections: %d, left open %d, peak unsent %lld KiB, resident idle %lld KiB, peak %lld KiB\n",
-                kSilent, Connected() - 1, static_cast<long long>(peakPending / 1024),
-                static_cast<long long>(idleKiB), static_cast<long long>(peakKiB));
+                kSilent, Connected() - 1, static_cast<long long>(peakPending / 1024), static_cast<long long>(idleKiB),
+                static_cast<long long>(peakKiB));
     EXPECT_LE(peakPending, ServerSocket::kSendBudget);
 #if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
     EXPECT_LT(peakKiB - idleKiB, 100 * 1024);

@@ -27,18 +27,18 @@ struct FieldCase {
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 const FieldCase kFields[] = {
-    {"First", "a\x01\x01" "b", 1, "a"},
-    {"EmptyBetweenTwoSeparators", "a\x01\x01" "b", 2, ""},
-    {"AfterTheEmptyOne", "a\x01\x01" "b", 3, "b"},
-    {"NumberZero", "a\x01\x01" "b", 0, ""},
-    {"PastTheLast", "a\x01\x01" "b", 4, ""},
-    {"NegativeNumber", "a\x01\x01" "b", -1, ""},
-    {"EmptyBeforeALeadingSeparator", "\x01x", 1, ""},
-    {"AfterALeadingSeparator", "\x01x", 2, "x"},
+    {"First", "a\001\001b", 1, "a"},
+    {"EmptyBetweenTwoSeparators", "a\001\001b", 2, ""},
+    {"AfterTheEmptyOne", "a\001\001b", 3, "b"},
+    {"NumberZero", "a\001\001b", 0, ""},
+    {"PastTheLast", "a\001\001b", 4, ""},
+    {"NegativeNumber", "a\001\001b", -1, ""},
+    {"EmptyBeforeALeadingSeparator", "\001x", 1, ""},
+    {"AfterALeadingSeparator", "\001x", 2, "x"},
     {"EmptyLine", "", 1, ""},
     {"EmptyLinePastTheEnd", "", 5, ""},
-    {"EmptyAfterATrailingSeparator", "ab\x01", 2, ""},
-    {"CarriageReturnStaysInTheField", "login\x01n\x01p\r", 3, "p\r"},
+    {"EmptyAfterATrailingSeparator", "ab\001", 2, ""},
+    {"CarriageReturnStaysInTheField", "login\001n\001p\r", 3, "p\r"},
     {"WholeLineWithoutSeparator", "only", 1, "only"},
     {"SecondOfALineWithoutSeparator", "only", 2, ""},
 };
@@ -59,9 +59,12 @@ TEST(UserVariables, TheFixedLine)
     const QByteArray& line = UserVariablesLine();
     EXPECT_EQ(line.size(), 527);
     EXPECT_EQ(line.count('\x01'), 160);
+    // One literal per variable, as the line lists them.
+    // clang-format off
     EXPECT_TRUE(line.startsWith("UserVariables\x01" "1\x01" "2\x01" "3\x01" "4\x01" "0\x01" "6\x01" "7\x01"
                                 "8\x01" "9\x01" "0\x01" "11\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01" "21\x01" "22\x01"));
     EXPECT_TRUE(line.endsWith("\x01" "159\x01" "160\n"));
+    // clang-format on
 }
 
 TEST_F(ServerFixture, FramingOverSplitAndJoinedArrivals)
@@ -69,14 +72,14 @@ TEST_F(ServerFixture, FramingOverSplitAndJoinedArrivals)
     LineClient& a = Connect();
     // One line in three pieces is handled once, when its LF comes.
     a.SendRaw("log");
-    a.SendRaw("in\x01" "Client_1\x01");
+    a.SendRaw("in\001Client_1\001");
     EXPECT_EQ(a.Drain(), QStringList());
     a.SendRaw("wrong\n");
     EXPECT_EQ(a.Receive(2), (QStringList{QStringLiteral("AcsessDeny"), UV}));
 
     // Two lines in one arrival, each followed by its own user-variables line; a lone LF
     // is an empty line that still brings the user-variables line.
-    a.SendRaw("login\x01x\x01y\n\nlogin\x01" "Client_1\x01" "Zt_1\n");
+    a.SendRaw("login\001x\001y\n\nlogin\001Client_1\001Zt_1\n");
     EXPECT_EQ(a.Receive(13), (QStringList{QStringLiteral("AcsessDeny"), UV, UV} + LoginReplies({}, "Client_1")));
 }
 
@@ -84,9 +87,9 @@ TEST_F(ServerFixture, OnlyTheExactCommandWordsRunAndEveryLineBringsUserVariables
 {
     LineClient& a = Connect(QStringLiteral("127.0.0.2"));
     LineClient& b = Connect(QStringLiteral("127.0.0.3"));
-    for (const QByteArray& line : {QByteArray("LOGIN|Client_1|Zt_1"), QByteArray("login |Client_1|Zt_1"),
-                                   QByteArray("Login|Client_1|Zt_1"), QByteArray("|login|Client_1|Zt_1"),
-                                   QByteArray("execcommand|1"), QByteArray("nonsense")}) {
+    for (const QByteArray& line :
+         {QByteArray("LOGIN|Client_1|Zt_1"), QByteArray("login |Client_1|Zt_1"), QByteArray("Login|Client_1|Zt_1"),
+          QByteArray("|login|Client_1|Zt_1"), QByteArray("execcommand|1"), QByteArray("nonsense")}) {
         a.Send(line);
         EXPECT_EQ(a.Receive(1), QStringList{UV}) << line.toStdString();
         EXPECT_EQ(b.Receive(1), QStringList{UV}) << line.toStdString();
@@ -99,7 +102,7 @@ TEST_F(ServerFixture, LoginAcceptedDeniedAndAlreadyConnected)
 {
     LineClient& a = Connect(QStringLiteral("127.0.0.2"));
     // A CR before the LF belongs to the password.
-    a.SendRaw("login\x01" "Client_1\x01" "Zt_1\r\n");
+    a.SendRaw("login\001Client_1\001Zt_1\r\n");
     EXPECT_EQ(a.Receive(2), (QStringList{QStringLiteral("AcsessDeny"), UV}));
     a.Send("login|client_1|Zt_1");  // names compare with their letter case
     EXPECT_EQ(a.Receive(2), (QStringList{QStringLiteral("AcsessDeny"), UV}));
@@ -148,9 +151,9 @@ TEST_F(ServerFixture, PrivilegesFollowTheRecordAndTheFirstOfTwoEqualClientsWins)
 
     LineClient& a = Connect();
     a.Send("login|Twin|pw");
-    EXPECT_EQ(a.Receive(10), (QStringList{"BeginLogged", "EndLogged", "BeginPrivileges", "Privilege|1|1",
-                                          "Privilege|2|0", "Privilege|3|1", "Privilege|4|0", "EndPrivileges",
-                                          "LoggedAs|Twin", UV}));
+    EXPECT_EQ(a.Receive(10),
+              (QStringList{"BeginLogged", "EndLogged", "BeginPrivileges", "Privilege|1|1", "Privilege|2|0",
+                           "Privilege|3|1", "Privilege|4|0", "EndPrivileges", "LoggedAs|Twin", UV}));
     users.Record(3)->bytes[520] = 1;
     LineClient& b = Connect(QStringLiteral("127.0.0.5"));
     b.Send("login|Twin|pw");
@@ -212,7 +215,7 @@ TEST_F(ServerFixture, ClientActionsAreRecordedAndReplaced)
     LineClient& colon = Connect(QStringLiteral("127.0.0.4"));
     colon.Send("login|a:b|p");
 
-    const QByteArray from = "\xce\xf2 ";                            // "От "
+    const QByteArray from = "\xce\xf2 ";                                // "От "
     const QByteArray received = " \xef\xee\xeb\xf3\xf7\xe5\xed\xee: ";  // " получено: "
     struct Step {
         LineClient* client;
@@ -220,10 +223,12 @@ TEST_F(ServerFixture, ClientActionsAreRecordedAndReplaced)
         QList<QByteArray> record;
     } steps[] = {
         {&one, "ClientAction|x||7", {"Client_1:" + from + "Client_1" + received + "0,0,7,\"\",\"\",\"\"."}},
-        {&two, "ClientAction|-5|+2|99999999999|s1|s2|s3|s4",
+        {&two,
+         "ClientAction|-5|+2|99999999999|s1|s2|s3|s4",
          {"Client_1:" + from + "Client_1" + received + "0,0,7,\"\",\"\",\"\".",
           "Client_2:" + from + "Client_2" + received + "-5,2,0,\"s1\",\"s2\",\"s3\"."}},
-        {&one, "ClientAction|1|2|3",
+        {&one,
+         "ClientAction|1|2|3",
          {"Client_1:" + from + "Client_1" + received + "1,2,3,\"\",\"\",\"\".",
           "Client_2:" + from + "Client_2" + received + "-5,2,0,\"s1\",\"s2\",\"s3\"."}},
     };
@@ -263,11 +268,11 @@ TEST_F(ServerFixture, ANumberThatIsNoIntegerDropsTheRestOfItsArrival)
 {
     LineClient& a = LogIn(QStringLiteral("127.0.0.2"), 1);
     LineClient& b = Connect(QStringLiteral("127.0.0.3"));
-    a.SendRaw("ExecCommand\x01" "abc\nSendMessageTo\x01" "Client_1\x01" "lost\nExecCom");
+    a.SendRaw("ExecCommand\001abc\nSendMessageTo\001Client_1\001lost\nExecCom");
     ASSERT_TRUE(WaitUntil([&] { return !errors.messages.isEmpty(); }));
     EXPECT_EQ(errors.messages, QStringList{QStringLiteral("'abc' is not a valid integer value")});
     // The partial line of that arrival went too: the next line starts afresh ("mand").
-    a.SendRaw("mand\x01" "1\n");
+    a.SendRaw(QByteArray("mand\x01") + "1\n");
     a.Send("ExecCommand|");
     ASSERT_TRUE(WaitUntil([&] { return errors.messages.size() == 2; }));
     EXPECT_EQ(errors.messages[1], QStringLiteral("'' is not a valid integer value"));

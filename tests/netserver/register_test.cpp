@@ -75,7 +75,8 @@ TEST(Register, LoadsWhatTheStoreHolds)
          [](TempHive& h) {
              h.PutInteger(NetKey, "UserCount", 2000000000);
              for (const char* name : {"A", "B", "C"})
-                 h.PutBinary(NetKey, QStringLiteral("UserData%1").arg(name[0] - 'A'), Record(name, "", {0, 0, 0, 0}, 1));
+                 h.PutBinary(NetKey, QStringLiteral("UserData%1").arg(name[0] - 'A'),
+                             Record(name, "", {0, 0, 0, 0}, 1));
          },
          {"A", "B", "C"},
          "The stored number of clients 'UserCount' is 2000000000, more than 10000: only the clients stored are read"},
@@ -83,7 +84,7 @@ TEST(Register, LoadsWhatTheStoreHolds)
         {"a short record and a stale one past the count",
          [](TempHive& h) {
              h.PutInteger(NetKey, "UserCount", 1);
-             h.PutBinary(NetKey, "UserData0", QByteArray("\x02" "Bo", 3));
+             h.PutBinary(NetKey, "UserData0", QByteArray("\002Bo", 3));
              h.PutBinary(NetKey, "UserData1", Record("Stale", "", {0, 0, 0, 0}, 1));
          },
          {"Bo"},
@@ -157,7 +158,7 @@ TEST(Register, ApplyRewritesThePasswordFieldAndCommands)
 TEST(Cp1251, ConvertsAndFoldsLatinAndCyrillic)
 {
     EXPECT_EQ(FromCp1251("\xc0\xff\xa8\xb8\x98"), QStringLiteral("Ая") + QChar(0x401) + QChar(0x451) + QChar(0x98));
-    EXPECT_EQ(ToCp1251(QStringLiteral("Привет, Ёж №5")), QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xe6 \xb9" "5"));
+    EXPECT_EQ(ToCp1251(QStringLiteral("Привет, Ёж №5")), QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xe6 \xb9") + '5');
     EXPECT_FALSE(ToCp1251(QStringLiteral("snow ☃")).has_value());
     EXPECT_EQ(FirstUnencodable(QStringLiteral("ok 😀 x")), QStringLiteral("😀"));
     for (int b = 0; b < 256; ++b)

@@ -2,8 +2,8 @@
 // A running client server on a free port over a temporary store with the three default
 // clients, with the beeps and error boxes recorded.
 #include "netserver/client_server.h"
-#include "support/line_client.h"
 #include "netserver/user_register.h"
+#include "support/line_client.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 

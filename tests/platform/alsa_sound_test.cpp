@@ -2,11 +2,11 @@
 // makes the default PCM a file over the null device.
 #include "platform/alsa_sound.h"
 
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <alsa/asoundlib.h>
-#include <gtest/gtest.h>
 
 namespace {
 class AlsaSandbox {
@@ -110,7 +110,8 @@ TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
         {"16-bit stereo at full level, unchanged", 2, 44100, 16, 40000, 65535, 65535, {}},
         {"16-bit mono at half level on the left", 1, 22050, 16, 30000, 32767, 0, {}},
         {"8-bit mono on the right", 1, 11025, 8, 12345, 0, 65535, {}},
-        {"8-bit stereo after a list chunk", 2, 8000, 8, 9000, 655, 40000, "LIST" + Le(5, 4) + "abcde" + QByteArray(1, '\0')},
+        {"8-bit stereo after a list chunk", 2, 8000, 8, 9000, 655, 40000,
+         "LIST" + Le(5, 4) + "abcde" + QByteArray(1, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

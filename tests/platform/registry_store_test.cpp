@@ -7,14 +7,14 @@
 #include "support/store_sql.h"
 #include "support/temp_hive.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <csignal>
 
 namespace {
 const QString kKey = QStringLiteral("SoftWare\\Test\\Values\\");
@@ -29,10 +29,7 @@ QString ErrorOf(const std::function<void()>& action)
     return QString();
 }
 
-QStringList MovedAside(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.damaged-*")});
-}
+QStringList MovedAside(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.damaged-*")}); }
 
 // A store file with a few values, closed so that everything is in the main file.
 void WriteStore(const QString& path)
@@ -78,10 +75,8 @@ TEST(RegistryStore, IntegerRowsThatAreNot32BitIntegersAreInvalidDataType)
         const char* stored;
     };
     const Case cases[] = {
-        {"wider than 32 bits, low word 1", "4294967297"},
-        {"wider than 32 bits, low word positive", "99999999999"},
-        {"below the 32-bit range", "-2147483649"},
-        {"text in an integer row", "'abc'"},
+        {"wider than 32 bits, low word 1", "4294967297"}, {"wider than 32 bits, low word positive", "99999999999"},
+        {"below the 32-bit range", "-2147483649"},        {"text in an integer row", "'abc'"},
         {"real number in an integer row", "1.5"},
     };
     Registry reg;
@@ -128,7 +123,8 @@ TEST(RegistryStore, OnlyValuesReadOrChangedAreWrittenBack)
         const auto save = [&fields] {
             Registry reg;
             reg.OpenKey(kKey, true);
-            for (const auto& [name, value] : {std::pair{"A", fields.a}, {"B", fields.b}, {"C", fields.c}, {"D", fields.d}})
+            for (const auto& [name, value] :
+                 {std::pair{"A", fields.a}, {"B", fields.b}, {"C", fields.c}, {"D", fields.d}})
                 reg.WriteInteger(QString::fromLatin1(name), value);
         };
         const QString error = ErrorOf([&] {

@@ -1,17 +1,17 @@
-#include "platform/app_error.h"
 #include "platform/registry.h"
+#include "platform/app_error.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 const QString kKey = QStringLiteral("SoftWare\\Test\\Values\\");

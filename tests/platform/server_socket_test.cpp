@@ -1,5 +1,5 @@
-#include "support/line_client.h"
 #include "platform/server_socket.h"
+#include "support/line_client.h"
 #include "support/recorders.h"
 
 #include <gtest/gtest.h>

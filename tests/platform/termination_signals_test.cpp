@@ -1,9 +1,9 @@
 // The end after a termination signal is cut short when it hangs.
 #include "platform/termination_signals.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <csignal>
 
 TEST(TerminationSignals, AnEndThatHangsIsCutShortWithItsOwnStatus)
 {

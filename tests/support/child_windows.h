@@ -2,14 +2,14 @@
 // The program's eight windows over a temporary settings store, for the child-window
 // tests: values can be stored before the windows are created, the cursor is placed by
 // the test, and the texts are those of the chosen language.
+#include "app/program_windows.h"
 #include "platform/cursor.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/form.h"
-#include "app/program_windows.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 
 #include <QTimer>
 #include <functional>

@@ -105,8 +105,7 @@ void FakeHidBoard::PlugIn(const std::string& path)
     answerAt_.reset();
 }
 
-std::shared_ptr<FakeHidBoard> FakeHidapi::Add(std::uint16_t productId, const std::string& path,
-                                              std::uint16_t vendorId)
+std::shared_ptr<FakeHidBoard> FakeHidapi::Add(std::uint16_t productId, const std::string& path, std::uint16_t vendorId)
 {
     auto board = std::make_shared<FakeHidBoard>();
     board->productId = productId;

@@ -21,12 +21,12 @@ struct FakeHidBoard {
     std::uint16_t productId = 1;
 
     // Faults, changed by the test at any time.
-    std::atomic<int> openError{0};     // errno of every open; 0: opens
-    std::atomic<int> openDelayMs{0};   // every open sleeps this long
-    std::atomic<int> answerDelayMs{0}; // the answer comes this long after the write
-    std::atomic<bool> silent{false};   // never answers
-    std::atomic<int> answerBytes{8};   // bytes of each answer delivered (the id byte never is)
-    std::atomic<int> writeHangMs{0};   // writes hang; after this long they fail as timed out
+    std::atomic<int> openError{0};      // errno of every open; 0: opens
+    std::atomic<int> openDelayMs{0};    // every open sleeps this long
+    std::atomic<int> answerDelayMs{0};  // the answer comes this long after the write
+    std::atomic<bool> silent{false};    // never answers
+    std::atomic<int> answerBytes{8};    // bytes of each answer delivered (the id byte never is)
+    std::atomic<int> writeHangMs{0};    // writes hang; after this long they fail as timed out
     std::atomic<bool> vanishAfterWrite{false};
 
     std::atomic<int> opens{0};  // successful opens

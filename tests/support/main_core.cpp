@@ -1,7 +1,7 @@
 // Entry point of the test programs for the platform adapters and the logic: an event
 // loop without widgets, then GoogleTest.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {

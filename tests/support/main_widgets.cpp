@@ -1,8 +1,8 @@
 // Entry point of the test programs for widgets, windows and the whole program: a
 // QApplication on the offscreen platform (unless a test program runs under a real X
 // server), then GoogleTest.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "app/program.h"
 

@@ -8,9 +8,9 @@
 #include "support/temp_hive.h"
 #include "windows/main/system_sounds.h"
 
+#include <gtest/gtest.h>
 #include <QList>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 class SystemSoundsRecorder : public SystemSounds {
 public:

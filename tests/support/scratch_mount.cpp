@@ -1,11 +1,11 @@
 #include "support/scratch_mount.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 const char* const kFiller = "/zz-filler";
@@ -36,8 +36,8 @@ ScratchMount::~ScratchMount()
 
 bool ScratchMount::MakeReadOnly()
 {
-    return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs",
-                               MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return mounted_ &&
+           ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 void ScratchMount::Fill()

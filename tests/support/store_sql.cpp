@@ -2,8 +2,8 @@
 
 #include "platform/registry_hive.h"
 
-#include <QFile>
 #include <sqlite3.h>
+#include <QFile>
 
 namespace {
 int AddRow(void* rows, int columns, char** values, char**)

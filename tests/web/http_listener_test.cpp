@@ -19,10 +19,7 @@ std::string Basic(const char* loginAndPassword)
     return "Basic " + QByteArray(loginAndPassword).toBase64().toStdString();
 }
 
-std::string Get(const std::string& headers)
-{
-    return "GET /manage HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
-}
+std::string Get(const std::string& headers) { return "GET /manage HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n"; }
 
 bool HasChallenge(const std::string& answer)
 {
@@ -62,8 +59,8 @@ TEST_F(ListenerTest, AnswersTheTwoPairsWithAnEmptyOkAndEverythingElseWithAChalle
         {"user pair", Get("Authorization: " + Basic("user:1") + "\r\n"), 200},
         {"admin pair with a colon in the password", Get("Authorization: " + Basic("admin:pa:ss") + "\r\n"), 200},
         {"HEAD with the user pair", "HEAD / HTTP/1.1\r\nAuthorization: " + Basic("user:1") + "\r\n\r\n", 200},
-        {"POST with a body", "POST /x HTTP/1.1\r\nAuthorization: " + Basic("user:1") +
-                                 "\r\nContent-Length: 5\r\n\r\nhello", 200},
+        {"POST with a body",
+         "POST /x HTTP/1.1\r\nAuthorization: " + Basic("user:1") + "\r\nContent-Length: 5\r\n\r\nhello", 200},
         {"HTTP/1.0", "GET / HTTP/1.0\r\nAuthorization: " + Basic("user:1") + "\r\n\r\n", 200},
         {"no credentials", Get(""), 401},
         {"wrong pair", Get("Authorization: " + Basic("user:2") + "\r\n"), 401},

@@ -1,5 +1,5 @@
-#include "support/named_rows.h"
 #include "web/web_access_rule.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,7 @@
 
 namespace {
 
-std::string Basic(const QByteArray& loginAndPassword)
-{
-    return "Basic " + loginAndPassword.toBase64().toStdString();
-}
+std::string Basic(const QByteArray& loginAndPassword) { return "Basic " + loginAndPassword.toBase64().toStdString(); }
 
 const WebAccessRule kRule{{"user", "1"}, {"admin", "2"}};
 
@@ -74,7 +71,8 @@ TEST(WebAccessRule, ABlankLoginNeverMatches)
             const WebLoginPair other{"other", "2"};
             const WebAccessRule rule = asAdmin ? WebAccessRule{other, c.user} : WebAccessRule{c.user, other};
             for (const QByteArray& sent : c.refused)
-                EXPECT_FALSE(rule.Allows(Basic(sent))) << c.what << (asAdmin ? " (admin)" : " (user)") << ": " << sent.constData();
+                EXPECT_FALSE(rule.Allows(Basic(sent)))
+                    << c.what << (asAdmin ? " (admin)" : " (user)") << ": " << sent.constData();
             EXPECT_TRUE(rule.Allows(Basic("other:2"))) << c.what;
         }
     }

@@ -1,6 +1,6 @@
+#include "web/web_settings.h"
 #include "platform/registry_keys.h"
 #include "support/temp_hive.h"
-#include "web/web_settings.h"
 
 #include <gtest/gtest.h>
 

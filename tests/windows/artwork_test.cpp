@@ -1,11 +1,11 @@
 // The shared picture lists: sizes and indices the windows rely on, and a contact sheet
 // of every picture saved into the build tree to look at.
-#include "support/screenshots.h"
 #include "widgets/artwork.h"
+#include "support/screenshots.h"
 #include "windows/main/fm_main.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <QPainter>
 
 namespace {
 bool Opaque(const QPixmap& picture, QPoint at) { return qAlpha(picture.toImage().pixel(at)) > 0; }
@@ -46,13 +46,13 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
         QSize size;
     };
     const Range ranges[] = {
-        {&ButtonPictures(), 0, 5, {22, 23}},    {&ButtonPictures(), 6, 13, {50, 50}},
-        {&ButtonPictures(), 14, 16, {40, 40}},  {&ButtonPictures(), 18, 18, {6, 40}},
-        {&ButtonPictures(), 19, 19, {5, 40}},   {&ButtonPictures(), 20, 22, {40, 40}},
-        {&YellowPictures(), 0, 38, {164, 50}},  {&YellowPictures(), 39, 41, {311, 30}},
-        {&YellowPictures(), 42, 48, {23, 23}},  {&YellowPictures(), 49, 49, {764, 410}},
+        {&ButtonPictures(), 0, 5, {22, 23}},     {&ButtonPictures(), 6, 13, {50, 50}},
+        {&ButtonPictures(), 14, 16, {40, 40}},   {&ButtonPictures(), 18, 18, {6, 40}},
+        {&ButtonPictures(), 19, 19, {5, 40}},    {&ButtonPictures(), 20, 22, {40, 40}},
+        {&YellowPictures(), 0, 38, {164, 50}},   {&YellowPictures(), 39, 41, {311, 30}},
+        {&YellowPictures(), 42, 48, {23, 23}},   {&YellowPictures(), 49, 49, {764, 410}},
         {&YellowPictures(), 50, 50, {764, 350}}, {&YellowPictures(), 51, 54, {18, 10}},
-        {&YellowPictures(), 55, 56, {91, 32}},  {&YellowPictures(), 57, 61, {23, 23}},
+        {&YellowPictures(), 55, 56, {91, 32}},   {&YellowPictures(), 57, 61, {23, 23}},
         {&GhostPictures(), 0, 39, {120, 120}},
     };
     for (const Range& r : ranges)
@@ -69,9 +69,7 @@ TEST(Artwork, ListsHoldEveryPictureAtItsSize)
 
 TEST(Artwork, FacesDifferByLanguageAndLookAndGhostsBySpecialty)
 {
-    auto same = [](const TBitmapList& list, int a, int b) {
-        return list.At(a)->toImage() == list.At(b)->toImage();
-    };
+    auto same = [](const TBitmapList& list, int a, int b) { return list.At(a)->toImage() == list.At(b)->toImage(); };
     const TBitmapList& yellow = YellowPictures();
     for (auto [a, b] : {std::pair{15, 33}, {15, 16}, {16, 17}, {6, 21}, {57, 58}, {55, 56}, {6, 15}})
         EXPECT_FALSE(same(yellow, a, b)) << a << " " << b;

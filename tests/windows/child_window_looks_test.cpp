@@ -1,6 +1,6 @@
-#include "windows/settings/duration_slider.h"
 #include "widgets/child_window_faces.h"
 #include "windows/ghost/ghost_settings_looks.h"
+#include "windows/settings/duration_slider.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ TEST(GhostSettingsLooks, PickersWrapEachEndOnceAboveFirst)
     struct Case {
         qint32 value, top, wrapped;
     };
-    for (const Case& c : {Case{6, 5, 0}, Case{9, 5, 0}, Case{-1, 5, 5}, Case{-2, 5, 5}, Case{3, 5, 3},
-                          Case{24, 23, 0}, Case{-1, 23, 23}, Case{23, 23, 23}, Case{3, 2, 0}, Case{2, 1, 0},
-                          Case{-1, 1, 1}, Case{INT_MIN, 5, 5}, Case{INT_MAX, 23, 0}})
+    for (const Case& c : {Case{6, 5, 0}, Case{9, 5, 0}, Case{-1, 5, 5}, Case{-2, 5, 5}, Case{3, 5, 3}, Case{24, 23, 0},
+                          Case{-1, 23, 23}, Case{23, 23, 23}, Case{3, 2, 0}, Case{2, 1, 0}, Case{-1, 1, 1},
+                          Case{INT_MIN, 5, 5}, Case{INT_MAX, 23, 0}})
         EXPECT_EQ(WrapCyclic(c.value, c.top), c.wrapped) << c.value << " top " << c.top;
     // A step never overflows: the stored integer wraps around its range as it is.
     EXPECT_EQ(Stepped(INT_MAX, +1), INT_MIN);
@@ -36,12 +36,10 @@ TEST(GhostSettingsLooks, RegimeSpecialtySensorAndTemperLooks)
         const char *from, *to;
         bool hours;
     };
-    for (const RegimeCase& c : {RegimeCase{0, 1, 421, 232, "--", "--", false},
-                                RegimeCase{1, 1, 233, 234, "00", "00", false},
-                                RegimeCase{2, 2, 235, 236, "20", "08", false},
-                                RegimeCase{3, 3, 237, 238, "08", "20", false},
-                                RegimeCase{4, 4, 239, 240, "", "", true},
-                                RegimeCase{5, 5, 241, 242, "??", "??", false}}) {
+    for (const RegimeCase& c :
+         {RegimeCase{0, 1, 421, 232, "--", "--", false}, RegimeCase{1, 1, 233, 234, "00", "00", false},
+          RegimeCase{2, 2, 235, 236, "20", "08", false}, RegimeCase{3, 3, 237, 238, "08", "20", false},
+          RegimeCase{4, 4, 239, 240, "", "", true}, RegimeCase{5, 5, 241, 242, "??", "??", false}}) {
         const RegimeLook look = RegimeLookFor(c.regime);
         EXPECT_EQ(look.picture, c.picture) << c.regime;
         EXPECT_EQ(look.captionId, c.caption) << c.regime;
@@ -71,9 +69,9 @@ TEST(GhostSettingsLooks, RegimeSpecialtySensorAndTemperLooks)
         qint32 special, sensor;
         int text;
     };
-    for (const SensorCase& c : {SensorCase{1, 0, 191}, SensorCase{1, 1, 331}, SensorCase{1, 2, 332},
-                                SensorCase{2, 2, 334}, SensorCase{3, 1, 335}, SensorCase{4, 2, 338},
-                                SensorCase{5, 0, 191}, SensorCase{5, 1, 339}})
+    for (const SensorCase& c :
+         {SensorCase{1, 0, 191}, SensorCase{1, 1, 331}, SensorCase{1, 2, 332}, SensorCase{2, 2, 334},
+          SensorCase{3, 1, 335}, SensorCase{4, 2, 338}, SensorCase{5, 0, 191}, SensorCase{5, 1, 339}})
         EXPECT_EQ(SensorTextId(c.special, c.sensor), c.text) << c.special << "/" << c.sensor;
 
     EXPECT_EQ(ToggledTemper(0), 1);
@@ -100,10 +98,10 @@ TEST(ChildWindowFaces, TabAndCloseFacesByLanguage)
         bool hovered, pressed;
         int face;
     };
-    for (const Case& c : {Case{0, false, false, 6}, Case{0, false, true, 6}, Case{0, true, false, 7},
-                          Case{0, true, true, 8}, Case{1, false, false, 21}, Case{1, true, false, 22},
-                          Case{1, true, true, 23}, Case{2, false, false, 6}, Case{-1, true, false, 7},
-                          Case{7, true, true, 8}})
+    for (const Case& c :
+         {Case{0, false, false, 6}, Case{0, false, true, 6}, Case{0, true, false, 7}, Case{0, true, true, 8},
+          Case{1, false, false, 21}, Case{1, true, false, 22}, Case{1, true, true, 23}, Case{2, false, false, 6},
+          Case{-1, true, false, 7}, Case{7, true, true, 8}})
         EXPECT_EQ(CloseFace(c.language, c.hovered, c.pressed), c.face)
             << c.language << " " << c.hovered << " " << c.pressed;
 }
@@ -128,9 +126,9 @@ TEST(AttractionSettings, SliderStepsTowardTheClickFromTheKnobsLeftEdgeAndStopsAt
         qint32 next;
     };
     for (const Case& c : {Case{0, 200, 100, 1}, Case{2, 101, 100, 3}, Case{3, 500, 100, 3},  // right, stops at 3
-                          Case{3, 10, 400, 2},                                              // far left: one step
-                          Case{0, 10, 100, 0},                                              // stops at 0
-                          Case{2, 100, 100, 2},                                             // on the edge: none
+                          Case{3, 10, 400, 2},                                               // far left: one step
+                          Case{0, 10, 100, 0},                                               // stops at 0
+                          Case{2, 100, 100, 2},                                              // on the edge: none
                           Case{9, 10, 100, 3}, Case{9, 200, 100, 3}, Case{-4, 200, 100, 0},  // out of range
                           Case{INT_MAX, 200, 100, 3}, Case{INT_MIN, 10, 100, 0}})
         EXPECT_EQ(StepAttractionTime(c.current, c.clickX, c.knobLeftX), c.next)

@@ -1,8 +1,8 @@
-#include "windows/sound/fm_sound.h"
 #include "support/child_windows.h"
+#include "widgets/window_placement.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/settings/fm_nastr.h"
-#include "widgets/window_placement.h"
+#include "windows/sound/fm_sound.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,17 @@
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
 #include "widgets/bitmap_list.h"
-#include "windows/ghost/fm_ghost.h"
-#include "windows/settings/fm_nastr.h"
 #include "widgets/hints.h"
 #include "widgets/image_control.h"
+#include "windows/ghost/fm_ghost.h"
 #include "windows/main/quick_panels.h"
+#include "windows/settings/fm_nastr.h"
 
+#include <gtest/gtest.h>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,10 +42,14 @@ std::string ImageButtonFault(TImageControl* button)
 qint32& Field(TGhostRecord& ghost, GhostSetting setting)
 {
     switch (setting) {
-    case GhostSetting::Special: return ghost.Special;
-    case GhostSetting::Regime: return ghost.Regime;
-    case GhostSetting::Nrav: return ghost.Nrav_1;
-    case GhostSetting::Volume: return ghost.Nrav_3;
+    case GhostSetting::Special:
+        return ghost.Special;
+    case GhostSetting::Regime:
+        return ghost.Regime;
+    case GhostSetting::Nrav:
+        return ghost.Nrav_1;
+    case GhostSetting::Volume:
+        return ghost.Nrav_3;
     }
     return ghost.Special;
 }
@@ -60,10 +64,18 @@ int Top(int ghost, GhostSetting setting)
 void Refresh(int ghost, GhostSetting setting)
 {
     switch (setting) {
-    case GhostSetting::Special: fmMain->ShowGhostSpecial(ghost); break;
-    case GhostSetting::Regime: fmMain->ShowGhostRegime(ghost); break;
-    case GhostSetting::Nrav: fmMain->ShowGhostNrav(ghost); break;
-    case GhostSetting::Volume: fmMain->ShowGhostVolume(ghost); break;
+    case GhostSetting::Special:
+        fmMain->ShowGhostSpecial(ghost);
+        break;
+    case GhostSetting::Regime:
+        fmMain->ShowGhostRegime(ghost);
+        break;
+    case GhostSetting::Nrav:
+        fmMain->ShowGhostNrav(ghost);
+        break;
+    case GhostSetting::Volume:
+        fmMain->ShowGhostVolume(ghost);
+        break;
     }
 }
 
@@ -131,7 +143,8 @@ TEST(ClickableControls, SettingsWindowsShowAClosingFaceWhateverLanguageIsStored)
         {"negative language", -1, 6, 7},
     };
     for (const Case& c : cases) {
-        ChildWindows program([&c](TempHive& hive) { hive.PutInteger(ProgramKey, QStringLiteral("Languare"), c.stored); });
+        ChildWindows program(
+            [&c](TempHive& hive) { hive.PutInteger(ProgramKey, QStringLiteral("Languare"), c.stored); });
         ASSERT_EQ(fmLogo->Languare, c.stored) << c.name;
         ShowMain();
         const struct {

@@ -1,16 +1,16 @@
 // The check boxes of the web access and client server windows as drawn on a real X
 // server: each one must show a box the user can see, ticked or not. Screenshots go to
 // the build tree's screenshots folder.
-#include "windows/net/fm_net.h"
 #include "support/child_windows.h"
 #include "support/event_wait.h"
 #include "support/screenshots.h"
+#include "windows/net/fm_net.h"
 #include "windows/web/fm_web_server.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -1,7 +1,6 @@
 // The child windows as a user sees them on a real X server, saved as pictures into the
 // build tree (screenshots/) so anyone can look at them; the skinned ones must show their
 // artwork's faces in the window's language.
-#include "windows/sound/fm_sound.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
 #include "support/event_wait.h"
@@ -11,10 +10,11 @@
 #include "windows/ghost/fm_ghost.h"
 #include "windows/ghost/ghost_settings_looks.h"
 #include "windows/settings/fm_nastr.h"
+#include "windows/sound/fm_sound.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 // Saves what the window shows, for anyone to look at.

@@ -1,19 +1,19 @@
 // The main window on a real X server: its outline, and screenshots of what the user
 // sees (saved into the build tree's screenshots folder).
 #include "platform/registry_keys.h"
-#include "support/program_process.h"
 #include "support/event_wait.h"
 #include "support/main_window_fixture.h"
+#include "support/program_process.h"
 #include "support/screenshots.h"
 #include "widgets/artwork.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/skinned_menu.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 class MainWindowX11 : public MainWindowFixture {};

@@ -7,8 +7,8 @@
 #include "windows/ghost/fm_ghost.h"
 #include "windows/main/fm_main.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 namespace {
 class QuickPanelX11 : public MainWindowFixture {};

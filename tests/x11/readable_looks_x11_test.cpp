@@ -4,14 +4,15 @@
 #include "platform/registry_keys.h"
 #include "platform/warning_box.h"
 #include "support/child_windows.h"
-#include "support/raw_http.h"
 #include "support/event_wait.h"
+#include "support/raw_http.h"
 #include "support/screenshots.h"
-#include "windows/ghost/fm_ghost.h"
 #include "widgets/image_control.h"
+#include "windows/ghost/fm_ghost.h"
 #include "windows/main/system_sounds.h"
 #include "windows/web/fm_web_server.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 

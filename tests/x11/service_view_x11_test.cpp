@@ -1,28 +1,25 @@
 // The splash's service view on a real X server, with two boards behind the hidapi
 // controller: one the user has no access to and one that works. Saved as screenshots
 // into the build tree (screenshots/).
-#include "windows/board/board_discovery.h"
-#include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/child_windows.h"
 #include "support/event_wait.h"
 #include "support/fake_hidapi.h"
 #include "support/screenshots.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 
 namespace {
-void Save(QWidget* window, const char* name)
-{
-    EXPECT_TRUE(window->grab().save(ScreenshotPath(name))) << name;
-}
+void Save(QWidget* window, const char* name) { EXPECT_TRUE(window->grab().save(ScreenshotPath(name))) << name; }
 
 TEST(ServiceViewX11, BoardWithoutAccessAndWorkingBoard)
 {
@@ -31,10 +28,8 @@ TEST(ServiceViewX11, BoardWithoutAccessAndWorkingBoard)
     auto working = hidapi->Add(2, "/dev/hidraw4");
     working->SetAnswer({0, 1, 0x85, 0x01, 0x0A, 0xFF, 0x04, 0xE8, 0x03});
     working->answerDelayMs = 8;
-    HidControllerFactory previous =
-        SetHidControllerFactory([hidapi]() -> std::unique_ptr<HidDeviceController> {
-            return HidapiController::Create(hidapi);
-        });
+    HidControllerFactory previous = SetHidControllerFactory(
+        [hidapi]() -> std::unique_ptr<HidDeviceController> { return HidapiController::Create(hidapi); });
     {
         ChildWindows program;
         fmLogo->Show();

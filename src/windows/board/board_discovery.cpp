@@ -1,8 +1,8 @@
 #include "windows/board/board_discovery.h"
 
-#include "windows/board/my_data_frame.h"
 #include "board/page_text.h"
 #include "platform/hid_controller.h"
+#include "windows/board/my_data_frame.h"
 
 #include <QTabWidget>
 
@@ -18,9 +18,9 @@ QTabWidget* CreateUsbPageControl(QWidget* splash)
     pageControl->setGeometry(0, 0, 400, 500);
     // A style sheet, not setFont and setPalette: under the program's application-wide
     // style sheet a widget's own font gives way to its parent's.
-    pageControl->setStyleSheet(QStringLiteral(
-        "#PageControl_USB, #PageControl_USB * { font-family: Arial; font-size: 12px; color: navy; }"
-        " #PageControl_USB QLineEdit { font-size: 11px; color: black; }"));
+    pageControl->setStyleSheet(
+        QStringLiteral("#PageControl_USB, #PageControl_USB * { font-family: Arial; font-size: 12px; color: navy; }"
+                       " #PageControl_USB QLineEdit { font-size: 11px; color: black; }"));
     pageControl->setAutoFillBackground(true);  // covers the splash picture beside the tabs
     pageControl->hide();
     return pageControl;

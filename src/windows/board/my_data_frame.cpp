@@ -59,8 +59,8 @@ TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std:
 
     GroupBox1 = MakeGroupBox(TabSheet_Input, QStringLiteral(" Входа "), {4, 88, 157, 40});
     for (int n = 1; n <= 10; ++n) {
-        QCheckBox* input = MakeCheckBox(GroupBox1, QStringLiteral("Cb_Inp%1_1").arg(n), {},
-                                        {4 + 14 * (n - 1), 18, 14, 14});
+        QCheckBox* input =
+            MakeCheckBox(GroupBox1, QStringLiteral("Cb_Inp%1_1").arg(n), {}, {4 + 14 * (n - 1), 18, 14, 14});
         input->setEnabled(false);
         Cb_Inp[static_cast<std::size_t>(n - 1)] = input;
     }
@@ -70,9 +70,9 @@ TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std:
                                           QStringLiteral("Пусто"), QStringLiteral("Switch"),
                                           QStringLiteral("Hard Killer")};
     for (int n = 1; n <= 5; ++n)
-        Cb_Out[static_cast<std::size_t>(n - 1)] = MakeCheckBox(
-            GroupBox3, QStringLiteral("Cb_Out%1_1").arg(n), captions[static_cast<std::size_t>(n - 1)],
-            {4, 2 + 16 * n, 110, 17});
+        Cb_Out[static_cast<std::size_t>(n - 1)] =
+            MakeCheckBox(GroupBox3, QStringLiteral("Cb_Out%1_1").arg(n), captions[static_cast<std::size_t>(n - 1)],
+                         {4, 2 + 16 * n, 110, 17});
     const std::array<QPoint, 5> onSheet{QPoint(152, 152), QPoint(152, 168), QPoint(152, 184), QPoint(152, 224),
                                         QPoint(152, 248)};
     for (int n = 6; n <= 10; ++n) {
@@ -123,8 +123,8 @@ void TMyDataFrame::ShowProblem(const QString& problem)
     const bool usable = problem.isEmpty();
     Lbl_Problem->setText(problem);
     Lbl_Problem->setVisible(!usable);
-    for (QWidget* values : {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8),
-                            static_cast<QWidget*>(GroupBox1)})
+    for (QWidget* values :
+         {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8), static_cast<QWidget*>(GroupBox1)})
         values->setVisible(usable);
     for (QCheckBox* output : Cb_Out)
         output->setEnabled(usable);

@@ -7,13 +7,13 @@
 #include "widgets/child_window_faces.h"
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
-#include "windows/ghost/ghost_settings_looks.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
+#include "windows/ghost/ghost_settings_looks.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -36,10 +36,7 @@ int Language() { return fmLogo ? fmLogo->Languare : 0; }
 class NameLengthValidator : public QValidator {
 public:
     NameLengthValidator(QObject* parent, const int& limit) : QValidator(parent), limit_(limit) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= limit_ ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int&) const override { return input.size() <= limit_ ? Acceptable : Invalid; }
 
 private:
     const int& limit_;
@@ -75,9 +72,8 @@ TfmGhost::TfmGhost()
     Lbl_Ghost_Title = MakeTitle(this, QRect(8, 0, 200, 25), QStringLiteral("Настройки призрака"));
     Img_Yellow_Fon1 = MakeImage(this, "Img_Yellow_Fon1", QRect(13, 40, 764, 42), &BitmapList_YellowMenu, 0);
     for (int k = 1; k <= kGhostCount; ++k) {
-        Btn_Yellow[size_t(k)] =
-            MakeImage(this, QStringLiteral("Btn_Yellow_%1").arg(k).toLatin1().constData(),
-                      QRect(25 + 94 * (k - 1), 47, 82, 42), &BitmapList_YellowMenu, k);
+        Btn_Yellow[size_t(k)] = MakeImage(this, QStringLiteral("Btn_Yellow_%1").arg(k).toLatin1().constData(),
+                                          QRect(25 + 94 * (k - 1), 47, 82, 42), &BitmapList_YellowMenu, k);
         Btn_Yellow[size_t(k)]->setCursor(Qt::PointingHandCursor);
     }
     Img_Fon = MakeImage(this, "Img_Fon", QRect(13, 100, 764, 350), nullptr, 50);
@@ -145,7 +141,8 @@ void TfmGhost::BuildRegimeGroup()
     Lbl_Regime_Dop_1 = PlainLabel(Panel_Regime_Dop_1, "Lbl_Regime_Dop_1", {2, 3}, QStringLiteral("С:"));
     Edit_Regime_Dop_1 = MakeEdit(Panel_Regime_Dop_1, "Edit_Regime_Dop_1", QRect(18, 1, 18, 20), true);
     Sb_Regime_Dop_1_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Up", QRect(37, 1, 19, 10), nullptr, kSmallUp);
-    Sb_Regime_Dop_1_Down = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Down", QRect(37, 11, 19, 10), nullptr, kSmallDown);
+    Sb_Regime_Dop_1_Down =
+        MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1_Down", QRect(37, 11, 19, 10), nullptr, kSmallDown);
     Lbl_Regime_Dop_1a = PlainLabel(Panel_Regime_Dop_1, "Lbl_Regime_Dop_1a", {64, 3}, QStringLiteral("До:"));
     Edit_Regime_Dop_1a = MakeEdit(Panel_Regime_Dop_1, "Edit_Regime_Dop_1a", QRect(90, 1, 18, 20), true);
     // Two digits in an 18-pixel edit: no inner margins.
@@ -154,7 +151,8 @@ void TfmGhost::BuildRegimeGroup()
         hours->setTextMargins(0, 0, 0, 0);
         hours->setAlignment(Qt::AlignCenter);
     }
-    Sb_Regime_Dop_1a_Up = MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Up", QRect(109, 1, 19, 10), nullptr, kSmallUp);
+    Sb_Regime_Dop_1a_Up =
+        MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Up", QRect(109, 1, 19, 10), nullptr, kSmallUp);
     Sb_Regime_Dop_1a_Down =
         MakeImage(Panel_Regime_Dop_1, "Sb_Regime_Dop_1a_Down", QRect(109, 11, 19, 10), nullptr, kSmallDown);
     for (TImageControl* arrow : {Sb_Regime_Dop_1_Up, Sb_Regime_Dop_1_Down, Sb_Regime_Dop_1a_Up, Sb_Regime_Dop_1a_Down})
@@ -169,15 +167,15 @@ void TfmGhost::BuildSpecialGroup()
     Img_Special = MakeImage(GB_Special, "Img_Special", QRect(8, 42, 90, 90), &BitmapList_GhostPassport, -1);
     Scroll_Special_Up = MakeImage(GB_Special, "Scroll_Special_Up", QRect(100, 41, 21, 30), &BitmapList_Scroll_1, 1);
     Scroll_Special_Fon = MakeImage(GB_Special, "Scroll_Special_Fon", QRect(100, 71, 21, 32), &BitmapList_Scroll_1, 0);
-    Scroll_Special_Down =
-        MakeImage(GB_Special, "Scroll_Special_Down", QRect(100, 97, 21, 30), &BitmapList_Scroll_1, 2);
+    Scroll_Special_Down = MakeImage(GB_Special, "Scroll_Special_Down", QRect(100, 97, 21, 30), &BitmapList_Scroll_1, 2);
 
     Panel_Special_Dop_1 = new TBitmapPanel(GB_Special);
     Panel_Special_Dop_1->setObjectName(QStringLiteral("Panel_Special_Dop_1"));
     Panel_Special_Dop_1->setGeometry(8, 144, 200, 22);
     Panel_Special_Dop_1->SetPicture(RowPanelPicture(QSize(200, 22)));
     Edit_Special_Dop_1 = MakeEdit(Panel_Special_Dop_1, "Edit_Special_Dop_1", QRect(2, 1, 174, 20), true);
-    Sb_Special_Dop_1_Up = MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Up", QRect(179, 1, 19, 10), nullptr, kSmallUp);
+    Sb_Special_Dop_1_Up =
+        MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Up", QRect(179, 1, 19, 10), nullptr, kSmallUp);
     Sb_Special_Dop_1_Down =
         MakeImage(Panel_Special_Dop_1, "Sb_Special_Dop_1_Down", QRect(179, 11, 19, 10), nullptr, kSmallDown);
     for (TImageControl* arrow : {Sb_Special_Dop_1_Up, Sb_Special_Dop_1_Down})
@@ -227,8 +225,8 @@ void TfmGhost::BindSharedPictures()
         image->SetBitmapList(&fmMain->BitmapList_Yellow);
     for (int k = 1; k <= 4; ++k)
         Cb_Nrav[size_t(k)]->SetBitmapList(&fmMain->BitmapList_Yellow);
-    for (TImageControl* arrow : {Sb_Regime_Dop_1_Up, Sb_Regime_Dop_1_Down, Sb_Regime_Dop_1a_Up,
-                                 Sb_Regime_Dop_1a_Down, Sb_Special_Dop_1_Up, Sb_Special_Dop_1_Down}) {
+    for (TImageControl* arrow : {Sb_Regime_Dop_1_Up, Sb_Regime_Dop_1_Down, Sb_Regime_Dop_1a_Up, Sb_Regime_Dop_1a_Down,
+                                 Sb_Special_Dop_1_Up, Sb_Special_Dop_1_Down}) {
         arrow->SetBitmapList(&fmMain->BitmapList_Btn);
         arrow->SetFitToBox(true);
     }
@@ -474,7 +472,7 @@ void TfmGhost::Timer_WorkTimer()
     // The small arrows are tested only while the window shows.
     const bool shown = isVisible();
     const std::pair<TImageControl*, int> smallArrows[] = {
-        {Sb_Regime_Dop_1_Up, kSmallUp},     {Sb_Regime_Dop_1a_Up, kSmallUp},   {Sb_Regime_Dop_1_Down, kSmallDown},
+        {Sb_Regime_Dop_1_Up, kSmallUp},      {Sb_Regime_Dop_1a_Up, kSmallUp}, {Sb_Regime_Dop_1_Down, kSmallDown},
         {Sb_Regime_Dop_1a_Down, kSmallDown}, {Sb_Special_Dop_1_Up, kSmallUp}, {Sb_Special_Dop_1_Down, kSmallDown}};
     for (const auto& [arrow, idle] : smallArrows)
         arrow->SetImageIndex(shown && hovered(arrow) ? idle + 1 : idle);

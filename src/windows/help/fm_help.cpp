@@ -1,8 +1,8 @@
 #include "windows/help/fm_help.h"
 
 #include "windows/ghost/fm_ghost.h"
-#include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 #include "windows/text/language_apply.h"
 #include "windows/text/text_blocks.h"
 #include "windows/web/fm_web_server.h"

@@ -1,7 +1,5 @@
 #include "windows/main/fm_main.h"
 
-#include "windows/sound/fm_sound.h"
-#include "windows/net/fm_net.h"
 #include "platform/cursor.h"
 #include "platform/guard.h"
 #include "platform/program_folder.h"
@@ -11,22 +9,24 @@
 #include "platform/tray.h"
 #include "widgets/artwork.h"
 #include "widgets/click_label.h"
-#include "windows/ghost/fm_ghost.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/settings/fm_nastr.h"
 #include "widgets/hints.h"
 #include "widgets/image_control.h"
-#include "windows/main/main_layout.h"
-#include "windows/main/main_links.h"
-#include "windows/main/main_places.h"
 #include "widgets/shape.h"
 #include "widgets/skinned_menu.h"
 #include "widgets/status_lights.h"
-#include "windows/main/system_sounds.h"
-#include "windows/text/text_blocks.h"
 #include "widgets/window_drag.h"
 #include "widgets/window_placement.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/main_layout.h"
+#include "windows/main/main_links.h"
+#include "windows/main/main_places.h"
+#include "windows/main/system_sounds.h"
+#include "windows/net/fm_net.h"
+#include "windows/settings/fm_nastr.h"
+#include "windows/sound/fm_sound.h"
+#include "windows/splash/fm_logo.h"
+#include "windows/text/text_blocks.h"
 #include "windows/web/fm_web_server.h"
 
 #include <QApplication>
@@ -125,11 +125,12 @@ void TfmMain::BuildControls()
         (*pictures[i])->setCursor(Qt::PointingHandCursor);
     }
 
-    Sb_Attraction_Show = imageButton("Sb_Attraction_Show", &BitmapList_Yellow, kYellowStartRussian,
-                                     MainLayout::kStartBox);
+    Sb_Attraction_Show =
+        imageButton("Sb_Attraction_Show", &BitmapList_Yellow, kYellowStartRussian, MainLayout::kStartBox);
     Sb_Attraction_Show->setCursor(Qt::PointingHandCursor);
     connect(Sb_Attraction_Show, &TImageControl::clicked, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowClick));
-    connect(Sb_Attraction_Show, &TImageControl::mouseDown, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowMouseDown));
+    connect(Sb_Attraction_Show, &TImageControl::mouseDown, this,
+            GuardedSlot(this, &TfmMain::Sb_Attraction_ShowMouseDown));
     connect(Sb_Attraction_Show, &TImageControl::mouseUp, this, GuardedSlot(this, &TfmMain::Sb_Attraction_ShowMouseUp));
 
     Panel_Setting = new QWidget(this);
@@ -180,13 +181,12 @@ void TfmMain::BuildControls()
         *navigation[i].label = label;
     }
 
-    auto makeLight = [this](QWidget*& panel, TShape*& light, const char* panelName, const char* lightName,
-                            QRect box) {
+    auto makeLight = [this](QWidget*& panel, TShape*& light, const char* panelName, const char* lightName, QRect box) {
         panel = new QWidget(this);
         panel->setObjectName(QLatin1String(panelName));
         panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(QStringLiteral("#%1 { background: #0F1A3A; border-radius: 4px; }")
-                                 .arg(QLatin1String(panelName)));
+        panel->setStyleSheet(
+            QStringLiteral("#%1 { background: #0F1A3A; border-radius: 4px; }").arg(QLatin1String(panelName)));
         panel->setGeometry(box);
         light = new TShape(panel);
         light->setObjectName(QLatin1String(lightName));
@@ -336,8 +336,8 @@ void TfmMain::FormShow()
         fmLogo->Premier = false;
         Sb_PresentationClick();
     }
-    for (auto refresh : {&TfmMain::ShowGhostSpecial, &TfmMain::ShowGhostRegime, &TfmMain::ShowGhostNrav,
-                         &TfmMain::ShowGhostVolume})
+    for (auto refresh :
+         {&TfmMain::ShowGhostSpecial, &TfmMain::ShowGhostRegime, &TfmMain::ShowGhostNrav, &TfmMain::ShowGhostVolume})
         for (int n = 1; n <= 8; ++n)
             (this->*refresh)(n);
     SystemSoundPlayer().LoadSystemLibrary();
@@ -440,10 +440,7 @@ void TfmMain::Sb_HelpClick()
 
 void TfmMain::Sb_SettingClick() { Panel_Setting->setVisible(!Panel_Setting->isVisible()); }
 
-void TfmMain::PlayTestSound(qint32 index)
-{
-    SystemSoundPlayer().PlaySystemSound(index);
-}
+void TfmMain::PlayTestSound(qint32 index) { SystemSoundPlayer().PlaySystemSound(index); }
 
 void TfmMain::Lbl_Test_Ghost_1Click() { PlayTestSound(0); }
 void TfmMain::Lbl_Test_Ghost_2Click() { PlayTestSound(1); }
@@ -456,8 +453,8 @@ void TfmMain::Lbl_LangClick()
     fmLogo->Languare = fmLogo->Languare == kLanguageEnglish ? kLanguageRussian : kLanguageEnglish;
     fmHelp->ApplyLanguage();
     // Only the panels over the four pictures follow the switch at once.
-    for (auto refresh : {&TfmMain::ShowGhostSpecial, &TfmMain::ShowGhostRegime, &TfmMain::ShowGhostNrav,
-                         &TfmMain::ShowGhostVolume})
+    for (auto refresh :
+         {&TfmMain::ShowGhostSpecial, &TfmMain::ShowGhostRegime, &TfmMain::ShowGhostNrav, &TfmMain::ShowGhostVolume})
         for (int n = 1; n <= 4; ++n)
             (this->*refresh)(n);
 }

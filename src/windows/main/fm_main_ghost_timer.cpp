@@ -1,9 +1,9 @@
 // The main window's side of the attraction scheduler: its tick hands the ghost turn
 // the roster of the ghost window and the sound player of the sound window.
-#include "windows/sound/fm_sound.h"
 #include "attraction/ghost_turn.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/main/fm_main.h"
+#include "windows/sound/fm_sound.h"
 
 namespace {
 class ProgramGhostTurnActions : public GhostTurnActions {

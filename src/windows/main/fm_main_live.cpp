@@ -3,14 +3,14 @@
 #include "platform/cursor.h"
 #include "platform/guard.h"
 #include "widgets/click_label.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/image_control.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
 #include "windows/main/main_hover.h"
 #include "windows/main/presentation_stage.h"
 #include "windows/main/start_face.h"
 #include "windows/main/system_sounds.h"
+#include "windows/splash/fm_logo.h"
 
 #include <QLabel>
 #include <QTimer>

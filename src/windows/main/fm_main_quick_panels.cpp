@@ -2,10 +2,10 @@
 // the row refreshes, all through the one parameterised piece in quick_panels.h.
 #include "platform/guard.h"
 #include "widgets/click_label.h"
+#include "widgets/image_control.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
 #include "windows/main/fm_main.h"
-#include "widgets/image_control.h"
 #include "windows/main/quick_panel_widgets.h"
 
 namespace {
@@ -40,9 +40,7 @@ void TfmMain::BuildQuickPanels()
                          Panel_Ghost_5, Panel_Ghost_6, Panel_Ghost_7, Panel_Ghost_8};
     for (int n = 1; n <= kGhostCount; ++n)
         BuildQuickPanel(panels[n - 1], n);
-    BindQuickPanelArrows(this, [this](const QuickPanelHandler& handler) {
-        Guarded([&] { StepRow(this, handler); });
-    });
+    BindQuickPanelArrows(this, [this](const QuickPanelHandler& handler) { Guarded([&] { StepRow(this, handler); }); });
     void (TfmMain::*const tests[])() = {&TfmMain::Lbl_Test_Ghost_1Click, &TfmMain::Lbl_Test_Ghost_2Click,
                                         &TfmMain::Lbl_Test_Ghost_3Click, &TfmMain::Lbl_Test_Ghost_4Click};
     for (int n = 1; n <= 4; ++n) {

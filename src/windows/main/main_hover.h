@@ -10,7 +10,7 @@ struct MainHoverState {
     bool subFormOpen = false;
     bool startPressed = false;
     qint32 languare = 0;
-    int startFaceIndex = 0;  // kept from tick to tick
+    int startFaceIndex = 0;   // kept from tick to tick
     int drawnStartFace = -1;  // the face ButtonFace holds; -1 for none
 };
 

@@ -10,7 +10,9 @@ std::optional<QString> MakerPageAddress(MakerPage page, qint32 languare)
     const bool english = languare == 0;
     const char* path = nullptr;
     switch (page) {
-    case MakerPage::Home: path = english ? "/index_e.html" : "/index.html"; break;
+    case MakerPage::Home:
+        path = english ? "/index_e.html" : "/index.html";
+        break;
     case MakerPage::Program:
         path = english ? "/engl/tarquell/tarquell.html" : "/russ/tarquell/tarquell.html";
         break;

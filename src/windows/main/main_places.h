@@ -26,7 +26,7 @@ inline constexpr QRect kPresentation{572, 534, 100, 22};
 inline constexpr QRect kButton1{680, 534, 100, 22};
 
 // The plain quick panels of ghosts 5..8, side by side on the shelf under the Start control.
-inline constexpr std::array<QRect, 4> kGhostPanels5To8{
-    QRect{12, 416, 190, 100}, QRect{207, 416, 190, 100}, QRect{402, 416, 190, 100}, QRect{597, 416, 190, 100}};
+inline constexpr std::array<QRect, 4> kGhostPanels5To8{QRect{12, 416, 190, 100}, QRect{207, 416, 190, 100},
+                                                       QRect{402, 416, 190, 100}, QRect{597, 416, 190, 100}};
 
 }  // namespace MainPlaces

@@ -79,41 +79,41 @@ void EndPresentation(qint32& tick, PresentationStage& stage)
 void Run(const ScriptStep& step, qint32& tick, qint32 languare, const TextTable& texts, PresentationStage& stage)
 {
     switch (step.action) {
-        case Action::HideSetting:
-            stage.SetSettingPanelVisible(false);
-            stage.SetSettingButtonVisible(false);
-            break;
-        case Action::ShowLine:
-            stage.SetLineVisible(step.target, true);
-            stage.SetLineText(step.target, texts[step.value]);
-            break;
-        case Action::LineText:
-            stage.SetLineText(step.target, texts[step.value]);
-            break;
-        case Action::ClearLine:
-            stage.SetLineText(step.target, QString());
-            break;
-        case Action::Sound:
-            // A system library without this wave plays nothing here: a report would
-            // take the focus from the main window and hold the presentation.
-            if (step.target < stage.SystemWaveCount())
-                stage.PlaySystemSound(step.target);
-            break;
-        case Action::ShowGhost:
-            stage.SetGhostVisible(step.target, true);
-            stage.SetGhostPicture(step.target, step.value);
-            break;
-        case Action::GhostPicture:
-            stage.SetGhostPicture(step.target, step.value);
-            break;
-        case Action::LanguagePicture:
-            // 9 the English, 8 the Russian picture; another language changes nothing.
-            if (languare == 0 || languare == 1)
-                stage.SetGhostPicture(step.target, 10 * (step.target - 1) + (languare == 0 ? 9 : 8));
-            break;
-        case Action::End:
-            EndPresentation(tick, stage);
-            break;
+    case Action::HideSetting:
+        stage.SetSettingPanelVisible(false);
+        stage.SetSettingButtonVisible(false);
+        break;
+    case Action::ShowLine:
+        stage.SetLineVisible(step.target, true);
+        stage.SetLineText(step.target, texts[step.value]);
+        break;
+    case Action::LineText:
+        stage.SetLineText(step.target, texts[step.value]);
+        break;
+    case Action::ClearLine:
+        stage.SetLineText(step.target, QString());
+        break;
+    case Action::Sound:
+        // A system library without this wave plays nothing here: a report would
+        // take the focus from the main window and hold the presentation.
+        if (step.target < stage.SystemWaveCount())
+            stage.PlaySystemSound(step.target);
+        break;
+    case Action::ShowGhost:
+        stage.SetGhostVisible(step.target, true);
+        stage.SetGhostPicture(step.target, step.value);
+        break;
+    case Action::GhostPicture:
+        stage.SetGhostPicture(step.target, step.value);
+        break;
+    case Action::LanguagePicture:
+        // 9 the English, 8 the Russian picture; another language changes nothing.
+        if (languare == 0 || languare == 1)
+            stage.SetGhostPicture(step.target, 10 * (step.target - 1) + (languare == 0 ? 9 : 8));
+        break;
+    case Action::End:
+        EndPresentation(tick, stage);
+        break;
     }
 }
 

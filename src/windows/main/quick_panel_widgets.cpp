@@ -94,7 +94,8 @@ void BuildQuickPanel(QWidget* panel, int ghost)
         // the arrows must stay on top of it to be clicked.
         AddLabel(panel, QuickPanelLabelName(ghost, setting, "Nastr"), {value, row}, valueFont, text);
         QLabel* arrows[] = {
-            AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text, "<"),
+            AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text,
+                                  "<"),
             AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Up"), {up, row}, arrowFont, text, ">"),
         };
         if (overPicture)

@@ -7,35 +7,36 @@
 const char* SettingRowName(GhostSetting setting)
 {
     switch (setting) {
-        case GhostSetting::Special:
-            return "Special";
-        case GhostSetting::Regime:
-            return "Regime";
-        case GhostSetting::Nrav:
-            return "Nrav";
-        case GhostSetting::Volume:
-            return "Volume";
+    case GhostSetting::Special:
+        return "Special";
+    case GhostSetting::Regime:
+        return "Regime";
+    case GhostSetting::Nrav:
+        return "Nrav";
+    case GhostSetting::Volume:
+        return "Volume";
     }
     return "";
 }
 
 QString QuickPanelLabelName(int ghost, GhostSetting setting, const char* part)
 {
-    return QStringLiteral("Lbl_Ghost_%1_%2_%3").arg(ghost).arg(QLatin1String(SettingRowName(setting)),
-                                                              QLatin1String(part));
+    return QStringLiteral("Lbl_Ghost_%1_%2_%3")
+        .arg(ghost)
+        .arg(QLatin1String(SettingRowName(setting)), QLatin1String(part));
 }
 
 qint32& SettingField(TGhostRecord& ghost, GhostSetting setting)
 {
     switch (setting) {
-        case GhostSetting::Special:
-            return ghost.Special;
-        case GhostSetting::Regime:
-            return ghost.Regime;
-        case GhostSetting::Nrav:
-            return ghost.Nrav_1;
-        case GhostSetting::Volume:
-            break;
+    case GhostSetting::Special:
+        return ghost.Special;
+    case GhostSetting::Regime:
+        return ghost.Regime;
+    case GhostSetting::Nrav:
+        return ghost.Nrav_1;
+    case GhostSetting::Volume:
+        break;
     }
     return ghost.Nrav_3;  // the volume row edits the third temper trait
 }
@@ -43,13 +44,13 @@ qint32& SettingField(TGhostRecord& ghost, GhostSetting setting)
 qint32 SettingTop(int ghost, GhostSetting setting)
 {
     switch (setting) {
-        case GhostSetting::Special:
-        case GhostSetting::Regime:
-            return 5;
-        case GhostSetting::Nrav:
-            return ghost <= 4 ? 5 : 1;
-        case GhostSetting::Volume:
-            break;
+    case GhostSetting::Special:
+    case GhostSetting::Regime:
+        return 5;
+    case GhostSetting::Nrav:
+        return ghost <= 4 ? 5 : 1;
+    case GhostSetting::Volume:
+        break;
     }
     return 1;
 }
@@ -69,16 +70,16 @@ int CaptionTextId(int ghost, GhostSetting setting, qint32 value)
     static constexpr int kTemperIds[] = {351, 352, 353, 354, 357, 358};
     const bool firstFour = ghost <= 4;
     switch (setting) {
-        case GhostSetting::Special:
-            if (firstFour)
-                return 309 + 2 * value;
-            return value == 0 ? 309 : 410 + value;
-        case GhostSetting::Regime:
-            return 421 + value;
-        case GhostSetting::Nrav:
-            return kTemperIds[value];
-        case GhostSetting::Volume:
-            break;
+    case GhostSetting::Special:
+        if (firstFour)
+            return 309 + 2 * value;
+        return value == 0 ? 309 : 410 + value;
+    case GhostSetting::Regime:
+        return 421 + value;
+    case GhostSetting::Nrav:
+        return kTemperIds[value];
+    case GhostSetting::Volume:
+        break;
     }
     return 355 + value;
 }

@@ -1,7 +1,6 @@
 #include "windows/net/fm_net.h"
 
 #include "netserver/cp1251.h"
-#include "windows/net/net_artwork.h"
 #include "netserver/net_paging.h"
 #include "platform/guard.h"
 #include "platform/registry.h"
@@ -10,6 +9,7 @@
 #include "widgets/shape.h"
 #include "widgets/status_lights.h"
 #include "widgets/window_drag.h"
+#include "windows/net/net_artwork.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -155,10 +155,22 @@ void TfmNet::BuildControls()
     Sb_Socket_ReConnect = Button(Panel6, "Sb_Socket_ReConnect", 325, 62, 40, 40, NetImage::ReConnect);
     connect(Sb_Socket_Connect, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_Socket_ConnectClick));
     connect(Sb_Socket_ReConnect, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_Socket_ReConnectClick));
-    connect(Sb_Socket_Connect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ConnectPressed = true; });
-    connect(Sb_Socket_Connect, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ConnectPressed = false; });
-    connect(Sb_Socket_ReConnect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ReConnectPressed = true; });
-    connect(Sb_Socket_ReConnect, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) { if (b == Qt::LeftButton) ReConnectPressed = false; });
+    connect(Sb_Socket_Connect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            ConnectPressed = true;
+    });
+    connect(Sb_Socket_Connect, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            ConnectPressed = false;
+    });
+    connect(Sb_Socket_ReConnect, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            ReConnectPressed = true;
+    });
+    connect(Sb_Socket_ReConnect, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            ReConnectPressed = false;
+    });
 
     Panel_1 = Panel(Panel_Net, "Panel_1", 4, 127, 370, 24);
     Lbl23 = Label(Panel_1, "Lbl23", 4, 4, 300);
@@ -308,8 +320,7 @@ void TfmNet::SaveServerSettings()
     reg.WriteBool(QStringLiteral("SocketError"), Cb_SocketError->isChecked());
     // An edit never filled holds no choice of the user's, and neither does one left as
     // shown after a read that never reached the port: then the port stays as loaded.
-    const bool userChoice =
-        portEditFilled_ && (loadedPort_ || Edit_ServerPort->text() != portEditShownText_);
+    const bool userChoice = portEditFilled_ && (loadedPort_ || Edit_ServerPort->text() != portEditShownText_);
     const std::optional<qint32> port =
         userChoice ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort) : loadedPort_;
     if (port)

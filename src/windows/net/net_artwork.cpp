@@ -55,8 +55,7 @@ TBitmapList MakeNetButtonPictures()
 {
     InitNetArtworkResource();
     const QSize small(22, 22), closeSize(22, 23), large(40, 40);
-    const QPixmap plate =
-        QPixmap::fromImage(RenderArtwork(QStringLiteral("net_plate"), small));
+    const QPixmap plate = QPixmap::fromImage(RenderArtwork(QStringLiteral("net_plate"), small));
     std::vector<QPixmap> pictures(NetImage::Count, plate);
     auto set = [&](int index, QPixmap picture) { pictures[size_t(index)] = std::move(picture); };
     using namespace NetImage;
@@ -102,7 +101,6 @@ const TBitmapList& NetButtonPictures()
 const QPixmap& NetWindowBackground()
 {
     InitNetArtworkResource();
-    static const QPixmap picture =
-        QPixmap::fromImage(RenderArtwork(QStringLiteral("net_background"), QSize(942, 353)));
+    static const QPixmap picture = QPixmap::fromImage(RenderArtwork(QStringLiteral("net_background"), QSize(942, 353)));
     return picture;
 }

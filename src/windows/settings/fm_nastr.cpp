@@ -5,13 +5,13 @@
 #include "widgets/child_window_faces.h"
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
-#include "windows/settings/duration_slider.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
+#include "windows/settings/duration_slider.h"
+#include "windows/splash/fm_logo.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -33,8 +33,8 @@ TfmNastr::TfmNastr()
     Img_Fon = MakeImage(this, "Img_Fon", QRect(13, 40, 764, 410), nullptr, 49);
     Lbl_Ghost_Title = MakeTitle(this, QRect(8, 0, 274, 25), QStringLiteral("Настройки аттракциона:"));
 
-    GB_Attraction_Time = MakeGroupBox(this, "GB_Attraction_Time", QRect(28, 64, 360, 121),
-                                      QStringLiteral(" Длительность Аттракциона "));
+    GB_Attraction_Time =
+        MakeGroupBox(this, "GB_Attraction_Time", QRect(28, 64, 360, 121), QStringLiteral(" Длительность Аттракциона "));
     Lbl_1 = MakeLabel(GB_Attraction_Time, "Lbl_1", {14, 36}, QStringLiteral("15 мин."), kDurationLabelColour, false);
     Lbl_2 = MakeLabel(GB_Attraction_Time, "Lbl_2", {110, 36}, QStringLiteral("30 мин."), kDurationLabelColour, false);
     Lbl_3 = MakeLabel(GB_Attraction_Time, "Lbl_3", {208, 36}, QStringLiteral("60 мин."), kDurationLabelColour, false);

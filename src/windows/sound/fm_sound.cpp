@@ -128,11 +128,20 @@ void TfmSound::ShowValueMax()
 {
     // Checking one of the group unchecks the other three.
     switch (Settings.Value_Max) {
-    case 100: RadioButton1->setChecked(true); break;
-    case 80: RadioButton2->setChecked(true); break;
-    case 60: RadioButton3->setChecked(true); break;
-    case 40: RadioButton4->setChecked(true); break;
-    default: break;
+    case 100:
+        RadioButton1->setChecked(true);
+        break;
+    case 80:
+        RadioButton2->setChecked(true);
+        break;
+    case 60:
+        RadioButton3->setChecked(true);
+        break;
+    case 40:
+        RadioButton4->setChecked(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -143,21 +152,34 @@ void TfmSound::GhostSoundChosen(const ActiveGhostState& ghost)
     ShowText(Lbl5, QStringLiteral("Специальность: ") + QString::number(ghost.ActiveSpecial));
     ShowText(Lbl4, QStringLiteral("Номер звука: ") + QString::number(ghost.ActiveSoundNumber));
     switch (ghost.ActiveSoundEffect) {
-    case 0: ShowText(Lbl6, QStringLiteral("Эффект: 0: L:50   R:50")); break;
-    case 1: ShowText(Lbl6, QStringLiteral("Эффект: 1: L:50   R:0")); break;
-    case 2: ShowText(Lbl6, QStringLiteral("Эффект: 2: L:0    R:50")); break;
-    default: break;
+    case 0:
+        ShowText(Lbl6, QStringLiteral("Эффект: 0: L:50   R:50"));
+        break;
+    case 1:
+        ShowText(Lbl6, QStringLiteral("Эффект: 1: L:50   R:0"));
+        break;
+    case 2:
+        ShowText(Lbl6, QStringLiteral("Эффект: 2: L:0    R:50"));
+        break;
+    default:
+        break;
     }
-    ShowText(Lbl3, ghost.ActiveSoundKind == 0 ? QStringLiteral("Тип звука: Длинный")
-                                              : QStringLiteral("Тип звука: Короткий"));
+    ShowText(Lbl3,
+             ghost.ActiveSoundKind == 0 ? QStringLiteral("Тип звука: Длинный") : QStringLiteral("Тип звука: Короткий"));
 }
 
 void TfmSound::GhostLibraryLoaded(LibraryLoad result, qint32 waveCount)
 {
     switch (result) {
-    case LibraryLoad::Ok: ShowText(Lbl9, QStringLiteral("Библа: ОК")); break;
-    case LibraryLoad::Damaged: ShowText(Lbl9, QStringLiteral("Ошибка: Библа кривая")); break;
-    case LibraryLoad::Missing: ShowText(Lbl9, QStringLiteral("Ошибка: Библы нет")); break;
+    case LibraryLoad::Ok:
+        ShowText(Lbl9, QStringLiteral("Библа: ОК"));
+        break;
+    case LibraryLoad::Damaged:
+        ShowText(Lbl9, QStringLiteral("Ошибка: Библа кривая"));
+        break;
+    case LibraryLoad::Missing:
+        ShowText(Lbl9, QStringLiteral("Ошибка: Библы нет"));
+        break;
     }
     ShowText(Lbl2, QStringLiteral("Звуков в Библе: ") + QString::number(waveCount));
 }

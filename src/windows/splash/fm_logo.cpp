@@ -1,19 +1,19 @@
 #include "windows/splash/fm_logo.h"
 
-#include "windows/board/board_discovery.h"
 #include "board/service_gesture.h"
 #include "platform/cursor.h"
 #include "platform/delete_key.h"
 #include "platform/guard.h"
 #include "platform/hid_controller.h"
 #include "widgets/artwork.h"
-#include "windows/main/fm_main.h"
 #include "widgets/gauge.h"
 #include "widgets/image_control.h"
-#include "windows/splash/preferences.h"
-#include "windows/splash/splash_progress.h"
 #include "widgets/window_drag.h"
 #include "widgets/window_placement.h"
+#include "windows/board/board_discovery.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/preferences.h"
+#include "windows/splash/splash_progress.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

@@ -11,9 +11,12 @@ namespace {
 QWidget* Target(const LanguageWindows& windows, LanguageWindow window)
 {
     switch (window) {
-    case LanguageWindow::Main: return windows.main;
-    case LanguageWindow::WebAccess: return windows.webAccess;
-    case LanguageWindow::GhostSettings: return windows.ghostSettings;
+    case LanguageWindow::Main:
+        return windows.main;
+    case LanguageWindow::WebAccess:
+        return windows.webAccess;
+    case LanguageWindow::GhostSettings:
+        return windows.ghostSettings;
     }
     return nullptr;
 }
@@ -49,8 +52,12 @@ void ApplyLanguageBindings(const std::vector<LanguageBinding>& bindings, const L
             continue;
         }
         switch (binding.property) {
-        case LanguageProperty::Caption: SetCaption(control, binding.text); break;
-        case LanguageProperty::Hint: control->setToolTip(binding.text); break;
+        case LanguageProperty::Caption:
+            SetCaption(control, binding.text);
+            break;
+        case LanguageProperty::Hint:
+            control->setToolTip(binding.text);
+            break;
         case LanguageProperty::BrushColor:
             if (auto* shape = qobject_cast<TShape*>(control))
                 shape->SetBrushColor(binding.colour);

@@ -50,7 +50,8 @@ std::vector<LanguageBinding> LanguageBindings(const TextTable& t, bool attractio
         main.Caption(Name("Lbl_Ghost_%1_Name_2", n), t[211] + QStringLiteral(" %1").arg(n));
     main.Hint(QStringLiteral("Sb_Setting"), t[193]);
     main.Hint(QStringLiteral("Sb_Close"), t[203]);
-    main.Brush(QStringLiteral("Indicator_Attraction_Show"), attractionRunning ? kAttractionRunningColour : kStoppedColour);
+    main.Brush(QStringLiteral("Indicator_Attraction_Show"),
+               attractionRunning ? kAttractionRunningColour : kStoppedColour);
     main.Hint(QStringLiteral("Indicator_Attraction_Show"), t[209 + (attractionRunning ? 1 : 0)]);
     main.Hint(QStringLiteral("Sb_Attraction_Show"), t[264 + (attractionRunning ? 1 : 0)]);
 

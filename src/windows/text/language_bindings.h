@@ -14,8 +14,8 @@ struct LanguageBinding {
     LanguageWindow window;
     QString control;
     LanguageProperty property;
-    QString text;         // caption or hint
-    quint32 colour = 0;   // brush colour (0x00BBGGRR)
+    QString text;        // caption or hint
+    quint32 colour = 0;  // brush colour (0x00BBGGRR)
 };
 
 std::vector<LanguageBinding> LanguageBindings(const TextTable& texts, bool attractionRunning, bool webRunning);

@@ -4,17 +4,17 @@
 #include "platform/guard.h"
 #include "platform/host_addresses.h"
 #include "platform/warning_box.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
+#include "web/web_access.h"
+#include "web/web_access_rule.h"
+#include "web/web_settings.h"
 #include "widgets/child_window_style.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
-#include "web/web_access.h"
-#include "web/web_access_rule.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 #include "windows/web/web_hover.h"
-#include "web/web_settings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -58,15 +58,20 @@ void TfmWebServer::BindHandlers()
     onClick(Sb_IP_Down, &TfmWebServer::Sb_IP_DownClick);
 
     // Only the left button counts as pressed.
-    connect(Sb_Close, &TImageControl::mouseDown, this, [this](Qt::MouseButton b) { ClosePressed |= b == Qt::LeftButton; });
-    connect(Sb_Close, &TImageControl::mouseUp, this, [this](Qt::MouseButton b) { ClosePressed &= b != Qt::LeftButton; });
+    connect(Sb_Close, &TImageControl::mouseDown, this,
+            [this](Qt::MouseButton b) { ClosePressed |= b == Qt::LeftButton; });
+    connect(Sb_Close, &TImageControl::mouseUp, this,
+            [this](Qt::MouseButton b) { ClosePressed &= b != Qt::LeftButton; });
     connect(Sb_Web_Connect, &TImageControl::mouseDown, this,
             [this](Qt::MouseButton b) { ConnectPressed |= b == Qt::LeftButton; });
     connect(Sb_Web_Connect, &TImageControl::mouseUp, this,
             [this](Qt::MouseButton b) { ConnectPressed &= b != Qt::LeftButton; });
 
     for (QLineEdit* edit : {Edit_Port, Edit_Page})
-        connect(edit, &QLineEdit::textChanged, this, GuardedSlot([this] { UpdateUserUrl(); UpdateAdminUrl(); }));
+        connect(edit, &QLineEdit::textChanged, this, GuardedSlot([this] {
+                    UpdateUserUrl();
+                    UpdateAdminUrl();
+                }));
     for (QLineEdit* edit : {Edit_User_Login, Edit_User_Pass})
         connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, &TfmWebServer::UpdateUserUrl));
     for (QLineEdit* edit : {Edit_Admin_Login, Edit_Admin_Pass})

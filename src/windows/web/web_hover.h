@@ -23,9 +23,9 @@ struct WebHoverInput {
     QPoint cursor;
     QPoint window;  // the window's top-left corner on the screen
     bool windowVisible = false;
-    QRect closeBox;    // in the window
-    QPoint ipPanel;    // Panel_IP's place in the window (GB_1 plus the panel)
-    QRect ipUpBox;     // in Panel_IP
+    QRect closeBox;  // in the window
+    QPoint ipPanel;  // Panel_IP's place in the window (GB_1 plus the panel)
+    QRect ipUpBox;   // in Panel_IP
     QRect ipDownBox;
     QPoint group;      // GB_1's place in the window
     QRect connectBox;  // in GB_1

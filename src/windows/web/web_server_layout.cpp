@@ -80,7 +80,8 @@ void TfmWebServer::BuildControls()
                       .arg(Css(kEditColour), Css(kEditTextColour)));
 
     Img_Fon = ImageButton(this, "Img_Fon", {13, 40, 764, 410}, 49, false);
-    Lbl_Ghost_Title = Named(new QLabel(QStringLiteral("Доступ через Интернет:"), this), "Lbl_Ghost_Title", {8, 0, 266, 25});
+    Lbl_Ghost_Title =
+        Named(new QLabel(QStringLiteral("Доступ через Интернет:"), this), "Lbl_Ghost_Title", {8, 0, 266, 25});
     Lbl_Ghost_Title->setStyleSheet(
         QStringLiteral("color: silver; font-family: Verdana; font-size: 19px; font-weight: bold; "
                        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);")

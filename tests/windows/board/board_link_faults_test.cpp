@@ -1,12 +1,13 @@
 // Board pages over the hidapi controller, with a stand-in for hidapi and the kernel
 // driver: what the page shows while a board misbehaves, that no tick holds the
 // interface thread, and that the board comes back by itself once the fault ends.
-#include "windows/board/board_discovery.h"
-#include "windows/board/my_data_frame.h"
 #include "platform/hidapi_controller.h"
 #include "support/fake_hidapi.h"
 #include "support/processor_wait.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -15,7 +16,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -83,8 +83,7 @@ struct Rig {
 
     bool ShowsValues(const QString& analog) const
     {
-        return page->Lbl_Problem->isHidden() && page->GroupBox7->isVisibleTo(page) &&
-               page->Edit_AD1->text() == analog;
+        return page->Lbl_Problem->isHidden() && page->GroupBox7->isVisibleTo(page) && page->Edit_AD1->text() == analog;
     }
     bool ShowsProblem(const QString& text) const
     {
@@ -105,26 +104,59 @@ TEST(BoardLinkFaults, PageShowsEachFaultKeepsTheInterfaceFreeAndRecovers)
         QString analog;
     };
     const std::vector<Fault> faults{
-        {"open fails with EACCES", true, [](FakeHidBoard& b) { b.openError = EACCES; },
-         [](FakeHidBoard& b) { b.openError = 0; }, 600, kNoAccess, {}},
-        {"every open takes 50 ms", true, [](FakeHidBoard& b) { b.openDelayMs = 50; }, [](FakeHidBoard&) {}, 600, {},
+        {"open fails with EACCES",
+         true,
+         [](FakeHidBoard& b) { b.openError = EACCES; },
+         [](FakeHidBoard& b) { b.openError = 0; },
+         600,
+         kNoAccess,
+         {}},
+        {"every open takes 50 ms",
+         true,
+         [](FakeHidBoard& b) { b.openDelayMs = 50; },
+         [](FakeHidBoard&) {},
+         600,
+         {},
          kAfterText},
-        {"board answers after 8 ms", false, [](FakeHidBoard& b) { b.answerDelayMs = 8; }, [](FakeHidBoard&) {}, 600,
-         {}, kAfterText},
-        {"board stays silent", false, [](FakeHidBoard& b) { b.silent = true; },
-         [](FakeHidBoard& b) { b.silent = false; }, 600, {}, kBeforeText},
-        {"read returns 2 bytes", false, [](FakeHidBoard& b) { b.answerBytes = 2; },
-         [](FakeHidBoard& b) { b.answerBytes = 8; }, 600, {}, kBeforeText},
-        {"unplugged between write and read, back on another node", false,
+        {"board answers after 8 ms",
+         false,
+         [](FakeHidBoard& b) { b.answerDelayMs = 8; },
+         [](FakeHidBoard&) {},
+         600,
+         {},
+         kAfterText},
+        {"board stays silent",
+         false,
+         [](FakeHidBoard& b) { b.silent = true; },
+         [](FakeHidBoard& b) { b.silent = false; },
+         600,
+         {},
+         kBeforeText},
+        {"read returns 2 bytes",
+         false,
+         [](FakeHidBoard& b) { b.answerBytes = 2; },
+         [](FakeHidBoard& b) { b.answerBytes = 8; },
+         600,
+         {},
+         kBeforeText},
+        {"unplugged between write and read, back on another node",
+         false,
          [](FakeHidBoard& b) { b.vanishAfterWrite = true; },
          [](FakeHidBoard& b) {
              b.vanishAfterWrite = false;
              b.PlugIn("/dev/hidraw6");
          },
-         1500, {}, kBeforeText},
+         1500,
+         {},
+         kBeforeText},
         // Runs into the driver's 5 s USB timeout before the fault ends.
-        {"write hangs 5 s", false, [](FakeHidBoard& b) { b.writeHangMs = 5000; },
-         [](FakeHidBoard& b) { b.writeHangMs = 0; }, 5600, {}, kBeforeText},
+        {"write hangs 5 s",
+         false,
+         [](FakeHidBoard& b) { b.writeHangMs = 5000; },
+         [](FakeHidBoard& b) { b.writeHangMs = 0; },
+         5600,
+         {},
+         kBeforeText},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);

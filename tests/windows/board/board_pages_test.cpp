@@ -1,19 +1,19 @@
-#include "windows/board/board_discovery.h"
-#include "windows/board/my_data_frame.h"
 #include "platform/app_error.h"
 #include "support/recorders.h"
 #include "support/simulated_boards.h"
+#include "windows/board/board_discovery.h"
+#include "windows/board/my_data_frame.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QTabBar>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 struct BoardPagesTest : ::testing::Test {
@@ -34,9 +34,9 @@ TEST_F(BoardPagesTest, EachBoardFoundGetsOneCaptionedPage)
 {
     auto third = boards.Add(3);
     auto tenth = boards.Add(10);
-    boards.Add(3);               // same id again: still one page
-    boards.Add(11);              // not one of ours
-    boards.Add(5, 0xABCD);       // another maker
+    boards.Add(3);          // same id again: still one page
+    boards.Add(11);         // not one of ours
+    boards.Add(5, 0xABCD);  // another maker
     boards.Add(7)->present = false;
     Find();
 
@@ -63,7 +63,7 @@ TEST_F(BoardPagesTest, NoControllerOrNoBoardGivesNoPage)
 TEST_F(BoardPagesTest, TickShowsTheBoardsValues)
 {
     auto board = boards.Add(1);
-    board->Answer({0, 0, 0x00, 0x00, 0x0A, 0xFF, 0x04, 0, 0});        // page 0: ExtraInput
+    board->Answer({0, 0, 0x00, 0x00, 0x0A, 0xFF, 0x04, 0, 0});               // page 0: ExtraInput
     board->Answer({0, 1, 0b1000'0101, 0x01, 0x02, 0x03, 0x04, 0xE8, 0x03});  // page 1
     Find();
     TMyDataFrame* page = Page(0);

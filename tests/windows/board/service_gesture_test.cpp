@@ -1,10 +1,10 @@
 #include "board/service_gesture.h"
 #include "platform/delete_key.h"
 
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 namespace {
 enum Action { Press, Release, Repeat, OtherKey };

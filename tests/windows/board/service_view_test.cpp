@@ -1,19 +1,19 @@
 // The service view on the splash: the gesture, its geometry and Btn_Close.
+#include "app/program_windows.h"
 #include "platform/delete_key.h"
 #include "support/recorders.h"
 #include "support/simulated_boards.h"
 #include "support/temp_hive.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/image_control.h"
-#include "app/program_windows.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 namespace {
 class ServiceViewTest : public ::testing::Test {
@@ -35,10 +35,7 @@ protected:
         fmLogo->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fmLogo));
     }
-    void TapDelete()
-    {
-        QTest::keyClick(fmLogo->windowHandle(), Qt::Key_Delete);
-    }
+    void TapDelete() { QTest::keyClick(fmLogo->windowHandle(), Qt::Key_Delete); }
     bool ServiceViewShown() const { return fmLogo->PageControl_USB->isVisibleTo(fmLogo); }
 
     TempHive hive_;

@@ -1,11 +1,11 @@
-#include "windows/board/my_data_frame.h"
 #include "support/simulated_boards.h"
 #include "support/temp_hive.h"
+#include "windows/board/my_data_frame.h"
 #include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 namespace {
 TEST(SplashBoards, SplashFindsTheBoardsAndTheirLastReportsGoOutBeforeTheController)

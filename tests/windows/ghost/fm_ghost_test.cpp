@@ -1,16 +1,16 @@
-#include "support/child_windows.h"
-#include "platform/registry_keys.h"
-#include "widgets/click_label.h"
 #include "windows/ghost/fm_ghost.h"
+#include "platform/registry_keys.h"
+#include "support/child_windows.h"
+#include "widgets/click_label.h"
 #include "widgets/gradient_label.h"
 #include "widgets/image_control.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 std::string Str(const QString& text) { return text.toStdString(); }
@@ -69,9 +69,8 @@ TEST(GhostSettingsWindow, OpensModallyOnGhostOneAtTheMainWindow)
 
 TEST(GhostSettingsWindow, AFailedRosterLoadLeavesTheEditedGhostEmpty)
 {
-    ChildWindows program([](TempHive& hive) {
-        hive.PutString(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"), QStringLiteral("1"));
-    });
+    ChildWindows program(
+        [](TempHive& hive) { hive.PutString(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"), QStringLiteral("1")); });
     EXPECT_EQ(program.errors.messages, QStringList{QStringLiteral("Invalid data type for 'Ghost_4_Nrav_2'")});
     EXPECT_EQ(fmGhost->EditGhost, TGhostRecord{});
 }
@@ -186,7 +185,7 @@ TEST(GhostSettingsWindow, HourArrowsWrapAndStepTwiceOnADoubleClick)
         const char *from, *to;
     };
     const Step steps[] = {
-        {w.Sb_Regime_Dop_1_Up, false, "00", "00"},  {w.Sb_Regime_Dop_1_Down, false, "23", "00"},
+        {w.Sb_Regime_Dop_1_Up, false, "00", "00"},    {w.Sb_Regime_Dop_1_Down, false, "23", "00"},
         {w.Sb_Regime_Dop_1a_Down, false, "23", "23"}, {w.Sb_Regime_Dop_1a_Up, true, "23", "01"},
         {w.Sb_Regime_Dop_1_Down, true, "21", "01"},
     };
@@ -371,7 +370,9 @@ TEST(GhostSettingsWindow, HoverLooksFromTheCursorWithStrictEdges)
         OverrideCursorPos(screen);
         w.Timer_WorkTimer();
     };
-    auto screenOf = [&](QWidget* control) { return QRect(control->mapTo(&w, QPoint(0, 0)) + w.pos(), control->size()); };
+    auto screenOf = [&](QWidget* control) {
+        return QRect(control->mapTo(&w, QPoint(0, 0)) + w.pos(), control->size());
+    };
 
     // While hidden, the small arrows keep their idle look even under the cursor.
     program.UseLanguage(1);

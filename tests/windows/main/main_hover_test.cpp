@@ -8,11 +8,11 @@
 #include "windows/main/start_face.h"
 #include "windows/text/text_table.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -150,8 +150,8 @@ TEST(MainWindowHover, StartFaceIsDrawnThroughButtonFace)
         int face;
     };
     const Case cases[] = {
-        {0, {10, 10}, false, 15}, {0, {400, 340}, false, 16}, {0, {400, 340}, true, 17},
-        {1, {400, 340}, true, 35}, {1, {10, 10}, true, 33},   {7, {400, 340}, false, 33},
+        {0, {10, 10}, false, 15},  {0, {400, 340}, false, 16}, {0, {400, 340}, true, 17},
+        {1, {400, 340}, true, 35}, {1, {10, 10}, true, 33},    {7, {400, 340}, false, 33},
     };
     for (const Case& c : cases) {
         w.state.languare = c.languare;
@@ -200,7 +200,9 @@ TEST(MainWindowHover, TicksWithNothingMovingChangeNothing)
     const struct {
         const char* name;
         QPoint at;
-    } places[] = {{"away", {10, 10}}, {"on the Start control", {400, 340}}, {"on a ghost's arrow", {54, 181}},
+    } places[] = {{"away", {10, 10}},
+                  {"on the Start control", {400, 340}},
+                  {"on a ghost's arrow", {54, 181}},
                   {"on the language label", {647, 372}}};
     w.c.Panel_Setting->show();
     for (const auto& place : places) {
@@ -231,7 +233,8 @@ TEST(MainWindowHover, PresentationHidesStartAndFreezesPanels)
     texts[450] = "Now ghosts live in your house!";
     qint32 tick = 0;
     QList<int> played;
-    MainPresentationStage stage(w.c, [] { return 4; }, [&](int wave) { played << wave; });
+    MainPresentationStage stage(
+        w.c, [] { return 4; }, [&](int wave) { played << wave; });
     StartPresentation(tick, stage);
     EXPECT_TRUE(w.c.Timer_Presentation->isActive());
     EXPECT_FALSE(w.c.Sb_Attraction_Show->isVisible());
@@ -239,7 +242,7 @@ TEST(MainWindowHover, PresentationHidesStartAndFreezesPanels)
 
     w.Tick({46, 153});
     EXPECT_FALSE(w.c.Panel_Ghost[0]->isVisible());  // ghost pictures hidden, and Start too
-    w.c.Sb_Attraction_Show->show();                // even with Start shown by someone else
+    w.c.Sb_Attraction_Show->show();                 // even with Start shown by someone else
     w.Tick({46, 153});
     EXPECT_FALSE(w.c.Sb_Attraction_Show->isVisible());
 

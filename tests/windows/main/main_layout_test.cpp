@@ -1,8 +1,8 @@
 #include "windows/main/main_layout.h"
 
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <climits>
-#include <gtest/gtest.h>
 
 using namespace MainLayout;
 
@@ -71,7 +71,7 @@ TEST(MainHover, EdgesAreOutsideAndOnePixelInIsInside)
     const Case cases[] = {
         {{45, 200}, ""},  // left edge of ghost picture 1
         {{46, 153}, "panel1"},
-        {{46, 152}, ""},  // top edge
+        {{46, 152}, ""},   // top edge
         {{165, 200}, ""},  // right edge: 45 + 120
         {{164, 271}, "panel1"},
         {{164, 272}, ""},  // bottom edge
@@ -79,10 +79,10 @@ TEST(MainHover, EdgesAreOutsideAndOnePixelInIsInside)
         {{421, 271}, "panel3"},
         {{734, 200}, "panel4"},
         {{735, 200}, ""},
-        {{54, 181}, "panel1 arrow1.0"},     // "<" of the specialty row
-        {{53, 181}, "panel1"},              // on the arrow's left edge
-        {{720, 230}, "panel4 arrow4.7"},    // ">" of the volume row
-        {{312, 257}, "panel2 test2"},       // "Test" of ghost 2
+        {{54, 181}, "panel1 arrow1.0"},   // "<" of the specialty row
+        {{53, 181}, "panel1"},            // on the arrow's left edge
+        {{720, 230}, "panel4 arrow4.7"},  // ">" of the volume row
+        {{312, 257}, "panel2 test2"},     // "Test" of ghost 2
         {{736, 13}, "close"},
         {{735, 13}, ""},
         {{784, 61}, "close"},
@@ -179,8 +179,8 @@ TEST(MainHover, StartFaceByLanguageHoverAndPress)
         int previous, face;
     };
     const Case cases[] = {
-        {0, false, false, 0, 15}, {0, true, false, 15, 16}, {0, true, true, 16, 17}, {0, false, true, 17, 15},
-        {1, false, false, 0, 33}, {1, true, false, 33, 34}, {1, true, true, 34, 35}, {1, false, true, 35, 33},
+        {0, false, false, 0, 15}, {0, true, false, 15, 16},   {0, true, true, 16, 17},        {0, false, true, 17, 15},
+        {1, false, false, 0, 33}, {1, true, false, 33, 34},   {1, true, true, 34, 35},        {1, false, true, 35, 33},
         {7, true, true, 0, 0},    {-1, false, false, 16, 16}, {INT_MAX, true, false, 34, 34},
     };
     for (const Case& c : cases)

@@ -1,22 +1,22 @@
 // The main window come alive: hover polling over the real window, the quick-settings
 // panels on the ghost roster, and the first-start presentation with the sound player.
-#include "windows/sound/fm_sound.h"
 #include "platform/cursor.h"
 #include "support/main_window_fixture.h"
 #include "support/program_folder_override.h"
+#include "widgets/image_control.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
-#include "widgets/image_control.h"
 #include "windows/main/quick_panel_widgets.h"
 #include "windows/main/start_face.h"
+#include "windows/sound/fm_sound.h"
+#include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 class MainWindowLive : public MainWindowFixture {

@@ -1,24 +1,25 @@
 // The main window as the user drives it: the show sequence, Start/Stop, the child-window
 // openers, the tray, the links, the menus, the test sounds and the drag.
-#include "windows/sound/fm_sound.h"
-#include "windows/net/fm_net.h"
 #include "platform/cursor.h"
 #include "platform/tray.h"
 #include "support/main_window_fixture.h"
 #include "support/program_folder_override.h"
 #include "widgets/click_label.h"
-#include "windows/ghost/fm_ghost.h"
-#include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
-#include "windows/settings/fm_nastr.h"
 #include "widgets/image_control.h"
-#include "windows/main/main_links.h"
 #include "widgets/shape.h"
 #include "widgets/skinned_menu.h"
 #include "widgets/window_placement.h"
+#include "windows/ghost/fm_ghost.h"
+#include "windows/help/fm_help.h"
+#include "windows/main/fm_main.h"
+#include "windows/main/main_links.h"
+#include "windows/net/fm_net.h"
+#include "windows/settings/fm_nastr.h"
+#include "windows/sound/fm_sound.h"
+#include "windows/splash/fm_logo.h"
 #include "windows/web/fm_web_server.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 class MainWindowTest : public MainWindowFixture {
@@ -155,9 +155,9 @@ TEST_F(MainWindowTest, OpenersShowTheirWindowModallyOnlyWhileStopped)
         void (TfmMain::*open)();
         TForm* window;
     };
-    const Opener openers[] = {{&TfmMain::Lbl_GhostClick, fmGhost},     {&TfmMain::Lbl_WebServerClick, fmWebServer},
-                              {&TfmMain::Lbl_NastrClick, fmNastr},     {&TfmMain::Lbl_NetClick, fmNet},
-                              {&TfmMain::Lbl_SoundClick, fmSound},     {&TfmMain::MenuItem_GhostClick, fmGhost},
+    const Opener openers[] = {{&TfmMain::Lbl_GhostClick, fmGhost},        {&TfmMain::Lbl_WebServerClick, fmWebServer},
+                              {&TfmMain::Lbl_NastrClick, fmNastr},        {&TfmMain::Lbl_NetClick, fmNet},
+                              {&TfmMain::Lbl_SoundClick, fmSound},        {&TfmMain::MenuItem_GhostClick, fmGhost},
                               {&TfmMain::MenuItem_WebClick, fmWebServer}, {&TfmMain::MenuItem_NastrClick, fmNastr}};
     fmMain->Show();
     for (const Opener& o : openers) {
@@ -283,11 +283,16 @@ TEST(HelpFile, BothHelpFilesLieBesideTheBuiltProgram)
 TEST_F(MainWindowTest, MenusHaveTheirFixedCaptionsAndActions)
 {
     const std::pair<QAction*, const char*> captions[] = {
-        {fmMain->MenuItem_Lang, "Язык интерфейса"},    {fmMain->MenuItem_Lang_Russ, "Русский"},
-        {fmMain->MenuItem_Lang_Engl, "English (Не готов)"}, {fmMain->MenuItem_Web, "Настройки Web доступа"},
-        {fmMain->MenuItem_Nastr, "Настройки программы"}, {fmMain->MenuItem_Ghost, "Настройки призраков"},
-        {fmMain->MenuItem_Exit, "Выход"},               {fmMain->TrayMenu_1, "Посетить наш сайт"},
-        {fmMain->TrayMenu_2, "Посетить страницу программы"}, {fmMain->TrayMenu_3, "Выход"},
+        {fmMain->MenuItem_Lang, "Язык интерфейса"},
+        {fmMain->MenuItem_Lang_Russ, "Русский"},
+        {fmMain->MenuItem_Lang_Engl, "English (Не готов)"},
+        {fmMain->MenuItem_Web, "Настройки Web доступа"},
+        {fmMain->MenuItem_Nastr, "Настройки программы"},
+        {fmMain->MenuItem_Ghost, "Настройки призраков"},
+        {fmMain->MenuItem_Exit, "Выход"},
+        {fmMain->TrayMenu_1, "Посетить наш сайт"},
+        {fmMain->TrayMenu_2, "Посетить страницу программы"},
+        {fmMain->TrayMenu_3, "Выход"},
     };
     for (auto [action, caption] : captions)
         EXPECT_EQ(action->text(), U(caption)) << action->objectName().toStdString();
@@ -317,8 +322,8 @@ TEST_F(MainWindowTest, RightButtonOpensTheContextMenuLeftButtonDrags)
     const QPoint start = fmMain->pos();
     const QPoint at = start + QPoint(200, 480);
     OverrideCursorPos(at);
-    QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(200, 480), QPointF(at), Qt::RightButton,
-                           Qt::RightButton, Qt::NoModifier);
+    QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(200, 480), QPointF(at), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
     QCoreApplication::sendEvent(fmMain, &rightPress);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(200, 480), at);
     QCoreApplication::sendEvent(fmMain, &menu);
@@ -358,13 +363,27 @@ TEST_F(MainWindowTest, TestSoundsSettingPanelAndVisibleControls)
     EXPECT_FALSE(fmMain->Panel_Setting->isVisible());
 
     // The controls stored below the picture are inside it, clear of each other.
-    QWidget* placed[] = {fmMain->Sb_Help,         fmMain->Sb_Internet, fmMain->Sb_Min,
-                         fmMain->Lbl_Ghost,       fmMain->Lbl_Nastr,   fmMain->Lbl_WebServer,
-                         fmMain->Lbl_Net,         fmMain->Lbl_Sound,   fmMain->Panel_Indicator_Attraction_Show,
-                         fmMain->Panel_Indicator_Web, fmMain->Sb_Presentation, fmMain->Button1,
-                         fmMain->Panel_Ghost_5,   fmMain->Panel_Ghost_6, fmMain->Panel_Ghost_7,
-                         fmMain->Panel_Ghost_8,   fmMain->Sb_Attraction_Show, fmMain->Sb_Setting,
-                         fmMain->Sb_Close,        fmMain->Img_Ghost_1, fmMain->Img_Ghost_4};
+    QWidget* placed[] = {fmMain->Sb_Help,
+                         fmMain->Sb_Internet,
+                         fmMain->Sb_Min,
+                         fmMain->Lbl_Ghost,
+                         fmMain->Lbl_Nastr,
+                         fmMain->Lbl_WebServer,
+                         fmMain->Lbl_Net,
+                         fmMain->Lbl_Sound,
+                         fmMain->Panel_Indicator_Attraction_Show,
+                         fmMain->Panel_Indicator_Web,
+                         fmMain->Sb_Presentation,
+                         fmMain->Button1,
+                         fmMain->Panel_Ghost_5,
+                         fmMain->Panel_Ghost_6,
+                         fmMain->Panel_Ghost_7,
+                         fmMain->Panel_Ghost_8,
+                         fmMain->Sb_Attraction_Show,
+                         fmMain->Sb_Setting,
+                         fmMain->Sb_Close,
+                         fmMain->Img_Ghost_1,
+                         fmMain->Img_Ghost_4};
     const QRegion outline = fmMain->mask();
     for (size_t i = 0; i < std::size(placed); ++i) {
         const QRect box = placed[i]->geometry();

@@ -2,9 +2,9 @@
 
 #include "windows/text/text_table.h"
 
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <array>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -74,14 +74,11 @@ TextTable PresentationTexts(bool russian)
                                     "To change them, move the mouse over the ghost!",
                                     "Do not forget to turn on the computer speakers!",
                                     "And press the Start button!"};
-    static const char* russianTexts[] = {"Теперь в вашем доме живут призраки!",
-                                         "Они будут бродить по дому и общаться!",
-                                         "У каждого призрака есть свое хобби!",
-                                         "Которое определяет его наклонности!",
-                                         "У каждого призрака есть свои настройки!",
-                                         "Для их изменения наведите мышку на призрака!",
-                                         "Не забудьте включить колонки компьютера!",
-                                         "И нажать кнопку Старт!"};
+    static const char* russianTexts[] = {
+        "Теперь в вашем доме живут призраки!",      "Они будут бродить по дому и общаться!",
+        "У каждого призрака есть свое хобби!",      "Которое определяет его наклонности!",
+        "У каждого призрака есть свои настройки!",  "Для их изменения наведите мышку на призрака!",
+        "Не забудьте включить колонки компьютера!", "И нажать кнопку Старт!"};
     TextTable texts;
     for (int i = 0; i < 8; ++i)
         texts[450 + i] = QString::fromUtf8(russian ? russianTexts[i] : english[i]);
@@ -119,28 +116,59 @@ TEST(Presentation, EnglishScriptStepByStep)
     p.Run(100000);
 
     const QStringList expected = {
-        "0 hide line 1", "0 hide line 2", "0 hide ghost 1", "0 hide ghost 2", "0 hide ghost 3", "0 hide ghost 4",
-        "50 hide setting panel", "50 hide setting button",
-        "100 show line 1", "100 line 1: Now ghosts live in your house!",
+        "0 hide line 1",
+        "0 hide line 2",
+        "0 hide ghost 1",
+        "0 hide ghost 2",
+        "0 hide ghost 3",
+        "0 hide ghost 4",
+        "50 hide setting panel",
+        "50 hide setting button",
+        "100 show line 1",
+        "100 line 1: Now ghosts live in your house!",
         "130 sound 0",
-        "210 show ghost 1", "210 ghost 1 picture 0", "220 show ghost 2", "220 ghost 2 picture 10",
-        "230 show ghost 3", "230 ghost 3 picture 20", "240 show ghost 4", "240 ghost 4 picture 30",
-        "300 show line 2", "300 line 2: They will wander around the house and interact!",
+        "210 show ghost 1",
+        "210 ghost 1 picture 0",
+        "220 show ghost 2",
+        "220 ghost 2 picture 10",
+        "230 show ghost 3",
+        "230 ghost 3 picture 20",
+        "240 show ghost 4",
+        "240 ghost 4 picture 30",
+        "300 show line 2",
+        "300 line 2: They will wander around the house and interact!",
         "330 sound 1",
-        "450 line 1: Every ghost has a hobby!", "450 line 2: ",
-        "510 ghost 1 picture 1", "520 ghost 2 picture 12", "530 ghost 3 picture 23", "540 ghost 4 picture 34",
+        "450 line 1: Every ghost has a hobby!",
+        "450 line 2: ",
+        "510 ghost 1 picture 1",
+        "520 ghost 2 picture 12",
+        "530 ghost 3 picture 23",
+        "540 ghost 4 picture 34",
         "600 line 2: Which determines its inclinations!",
         "630 sound 2",
-        "750 line 1: Each ghost has its own settings!", "750 line 2: ",
-        "810 ghost 1 picture 9", "820 ghost 2 picture 19", "830 ghost 3 picture 29", "840 ghost 4 picture 39",
+        "750 line 1: Each ghost has its own settings!",
+        "750 line 2: ",
+        "810 ghost 1 picture 9",
+        "820 ghost 2 picture 19",
+        "830 ghost 3 picture 29",
+        "840 ghost 4 picture 39",
         "900 line 2: To change them, move the mouse over the ghost!",
         "1000 sound 3",
-        "1050 line 1: Do not forget to turn on the computer speakers!", "1050 line 2: ",
-        "1110 ghost 1 picture 0", "1120 ghost 2 picture 10", "1130 ghost 3 picture 20", "1140 ghost 4 picture 30",
+        "1050 line 1: Do not forget to turn on the computer speakers!",
+        "1050 line 2: ",
+        "1110 ghost 1 picture 0",
+        "1120 ghost 2 picture 10",
+        "1130 ghost 3 picture 20",
+        "1140 ghost 4 picture 30",
         "1200 line 2: And press the Start button!",
         // The last step resets the counter first, so its changes are logged at 0.
-        "0 ghost 1 picture 1", "0 ghost 2 picture 12", "0 ghost 3 picture 23", "0 ghost 4 picture 34",
-        "0 hide line 1", "0 hide line 2", "0 show setting button",
+        "0 ghost 1 picture 1",
+        "0 ghost 2 picture 12",
+        "0 ghost 3 picture 23",
+        "0 ghost 4 picture 34",
+        "0 hide line 1",
+        "0 hide line 2",
+        "0 show setting button",
     };
     EXPECT_EQ(p.stage.log, expected);
 

@@ -2,11 +2,11 @@
 
 #include "windows/text/text_table.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,12 +59,12 @@ TEST(QuickPanelWidgets, LabelsSitWhereThePanelLayoutPutsThem)
         QPoint at;
     };
     const Case cases[] = {
-        {"Lbl_Ghost_1_Name_2", {8, 2}},        {"Lbl_Ghost_1_Special_Down", {8, 28}},
+        {"Lbl_Ghost_1_Name_2", {8, 2}},          {"Lbl_Ghost_1_Special_Down", {8, 28}},
         {"Lbl_Ghost_1_Special_Nastr", {26, 28}}, {"Lbl_Ghost_2_Regime_Up", {104, 44}},
-        {"Lbl_Ghost_3_Nrav_Nastr", {26, 60}},  {"Lbl_Ghost_4_Volume_Up", {104, 76}},
-        {"Lbl_Test_Ghost_4", {86, 104}},       {"Lbl_Ghost_5_Name_2", {2, 0}},
-        {"Lbl_Ghost_5_Special_Down", {44, 32}}, {"Lbl_Ghost_6_Regime_Nastr", {58, 48}},
-        {"Lbl_Ghost_7_Special_Up", {136, 32}}, {"Lbl_Ghost_8_Special_Up", {128, 32}},
+        {"Lbl_Ghost_3_Nrav_Nastr", {26, 60}},    {"Lbl_Ghost_4_Volume_Up", {104, 76}},
+        {"Lbl_Test_Ghost_4", {86, 104}},         {"Lbl_Ghost_5_Name_2", {2, 0}},
+        {"Lbl_Ghost_5_Special_Down", {44, 32}},  {"Lbl_Ghost_6_Regime_Nastr", {58, 48}},
+        {"Lbl_Ghost_7_Special_Up", {136, 32}},   {"Lbl_Ghost_8_Special_Up", {128, 32}},
         {"Lbl_Ghost_8_Volume_Up", {136, 80}},
     };
     for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 #include "windows/text/text_blocks.h"
 #include "windows/text/text_table.h"
 
+#include <gtest/gtest.h>
 #include <QMap>
 #include <QSet>
 #include <climits>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -121,7 +121,8 @@ TEST(QuickPanels, RegimeSetsTheHintAndOn)
     p.roster.Ghosts[3].ON = true;
     p.panels.Step(3, GhostSetting::Regime, +1);
     EXPECT_FALSE(p.roster.Ghosts[3].ON);
-    EXPECT_EQ(p.view.hints.value("Lbl_Ghost_3_Regime_Nastr"), QString::fromUtf8("Ghost’s working time:\n\rThe ghost is inactive"));
+    EXPECT_EQ(p.view.hints.value("Lbl_Ghost_3_Regime_Nastr"),
+              QString::fromUtf8("Ghost’s working time:\n\rThe ghost is inactive"));
     p.panels.Step(3, GhostSetting::Regime, -1);
     EXPECT_TRUE(p.roster.Ghosts[3].ON);
     EXPECT_EQ(p.Caption(3, GhostSetting::Regime), "Occasionally");

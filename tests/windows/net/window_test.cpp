@@ -1,14 +1,15 @@
-#include "windows/net/fm_net.h"
-#include "support/line_client.h"
-#include "windows/net/net_artwork.h"
 #include "netserver/net_paging.h"
 #include "platform/cursor.h"
 #include "platform/registry_keys.h"
+#include "support/line_client.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
+#include "windows/net/fm_net.h"
+#include "windows/net/net_artwork.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,6 @@
 #include <QTcpServer>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 class NetWindow : public ::testing::Test {
@@ -83,7 +83,7 @@ TEST(NetPaging, PageArrowsAndPortColours)
         int entries, page;
         PageMove expected;
     } cases[] = {
-        {12, 1, {1, true, false, 5}},   {12, 2, {2, true, true, 11}},   {12, 3, {2, false, false, -1}},
+        {12, 1, {1, true, false, 5}},    {12, 2, {2, true, true, 11}},  {12, 3, {2, false, false, -1}},
         {12, -1, {0, false, false, -1}}, {5, 1, {0, false, false, -1}}, {6, 1, {1, true, true, 5}},
         {0, 1, {0, false, false, -1}},
     };

@@ -1,13 +1,13 @@
-#include "support/child_windows.h"
-#include "platform/registry_keys.h"
-#include "widgets/click_label.h"
-#include "windows/ghost/fm_ghost.h"
 #include "windows/settings/fm_nastr.h"
+#include "platform/registry_keys.h"
+#include "support/child_windows.h"
+#include "widgets/click_label.h"
 #include "widgets/image_control.h"
+#include "windows/ghost/fm_ghost.h"
 
+#include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 struct Stored {
@@ -35,7 +35,10 @@ TEST(ProgramSettingsWindow, ReadsItsSettingsWithDefaultsAndStopsAtAWrongType)
         {{1, 5, 0, nullptr}, 1, true, false, nullptr},
         {{9, std::nullopt, 1, nullptr}, 9, false, true, nullptr},
         // A wrong type stops the reading: that value and the later ones stay 0 / false.
-        {{std::nullopt, std::nullopt, std::nullopt, "Attraction_Time"}, 0, false, false,
+        {{std::nullopt, std::nullopt, std::nullopt, "Attraction_Time"},
+         0,
+         false,
+         false,
          "Invalid data type for 'Attraction_Time'"},
         {{2, 1, std::nullopt, "Attraction_Over_2"}, 2, true, false, "Invalid data type for 'Attraction_Over_2'"},
     };
@@ -54,8 +57,8 @@ TEST(ProgramSettingsWindow, ReadsItsSettingsWithDefaultsAndStopsAtAWrongType)
         EXPECT_EQ(fmNastr->Settings.Attraction_Time, c.time) << label.toStdString();
         EXPECT_EQ(fmNastr->Settings.Attraction_Over_1, c.over1) << label.toStdString();
         EXPECT_EQ(fmNastr->Settings.Attraction_Over_2, c.over2) << label.toStdString();
-        EXPECT_EQ(program.errors.messages,
-                  c.error ? QStringList{QString::fromLatin1(c.error)} : QStringList()) << label.toStdString();
+        EXPECT_EQ(program.errors.messages, c.error ? QStringList{QString::fromLatin1(c.error)} : QStringList())
+            << label.toStdString();
     }
 }
 
@@ -177,10 +180,10 @@ TEST(ProgramSettingsWindow, CloseButtonFaceFollowsLanguageHoverAndPress)
         bool pressed;
         int face;
     };
-    for (const Case& c : {Case{0, close.center(), false, 7}, Case{0, close.center(), true, 8},
-                          Case{0, close.topLeft(), true, 6}, Case{1, close.center(), false, 22},
-                          Case{1, close.center(), true, 23}, Case{1, close.topLeft() + QPoint(1, 1), false, 22},
-                          Case{1, QPoint(0, 0), false, 21}}) {
+    for (const Case& c :
+         {Case{0, close.center(), false, 7}, Case{0, close.center(), true, 8}, Case{0, close.topLeft(), true, 6},
+          Case{1, close.center(), false, 22}, Case{1, close.center(), true, 23},
+          Case{1, close.topLeft() + QPoint(1, 1), false, 22}, Case{1, QPoint(0, 0), false, 21}}) {
         program.UseLanguage(c.language);
         OverrideCursorPos(c.cursor);
         fmNastr->ClosePressed = c.pressed;

@@ -4,10 +4,12 @@
 // is captured through the sink's monitor.
 #include "attraction/wave_list_writer.h"
 #include "platform/alsa_sound.h"
-#include "support/program_folder_override.h"
 #include "support/ghost_turn_windows.h"
+#include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
 
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,10 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <alsa/asoundlib.h>
 #include <algorithm>
 #include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 constexpr int kRate = 44100;
@@ -45,7 +45,8 @@ public:
             QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
             return QStringLiteral("pulseaudio, pactl or parec is not installed");
         QDir(dir_.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
@@ -53,11 +54,12 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         daemon_.setProcessEnvironment(env);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
-        daemon_.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                                QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
-                                QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
-                                QStringLiteral("--load=module-null-sink sink_name=%1 rate=%2 channels=2").arg(kSink).arg(kRate),
-                                QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Socket())});
+        daemon_.start(program,
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
+                       QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
+                       QStringLiteral("--load=module-null-sink sink_name=%1 rate=%2 channels=2").arg(kSink).arg(kRate),
+                       QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Socket())});
         if (!daemon_.waitForStarted(5000))
             return QStringLiteral("pulseaudio does not start: ") + daemon_.errorString();
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -102,9 +104,10 @@ public:
     explicit Capture(const SoundServer& server)
     {
         parec_.setProcessEnvironment(server.ClientEnvironment());
-        parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=%1.monitor").arg(kSink), QStringLiteral("--raw"),
-                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                                               QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10")});
+        parec_.start(QStringLiteral("parec"),
+                     {QStringLiteral("--device=%1.monitor").arg(kSink), QStringLiteral("--raw"),
+                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                      QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10")});
         parec_.waitForStarted(5000);
     }
     ~Capture()
@@ -305,5 +308,4 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
 
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);
-
 }

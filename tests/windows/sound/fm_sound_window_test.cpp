@@ -1,17 +1,17 @@
-#include "windows/sound/fm_sound.h"
 #include "platform/program_folder.h"
 #include "platform/registry_keys.h"
 #include "support/child_windows.h"
 #include "support/sound_fakes.h"
 #include "support/temp_hive.h"
+#include "windows/sound/fm_sound.h"
 
+#include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 std::string Str(const QString& text) { return text.toStdString(); }
@@ -20,8 +20,8 @@ std::string Str(const QString& text) { return text.toStdString(); }
 std::string Checked()
 {
     std::string checked;
-    for (QRadioButton* radio : {fmSound->RadioButton1, fmSound->RadioButton2, fmSound->RadioButton3,
-                                fmSound->RadioButton4})
+    for (QRadioButton* radio :
+         {fmSound->RadioButton1, fmSound->RadioButton2, fmSound->RadioButton3, fmSound->RadioButton4})
         checked += radio->isChecked() ? '1' : '0';
     return checked;
 }
@@ -35,8 +35,8 @@ TEST(SoundServiceWindow, ShowValueMaxChecksTheLimitsButtonAndLeavesOthersAlone)
         qint32 valueMax;
         const char* checked;
     };
-    for (const Case& c : {Case{50, "0000"}, Case{80, "0100"}, Case{100, "1000"}, Case{0, "1000"},
-                          Case{60, "0010"}, Case{101, "0010"}, Case{40, "0001"}, Case{-40, "0001"}}) {
+    for (const Case& c : {Case{50, "0000"}, Case{80, "0100"}, Case{100, "1000"}, Case{0, "1000"}, Case{60, "0010"},
+                          Case{101, "0010"}, Case{40, "0001"}, Case{-40, "0001"}}) {
         fmSound->Settings.Value_Max = c.valueMax;
         fmSound->ShowValueMax();
         EXPECT_EQ(Checked(), c.checked) << c.valueMax;
@@ -179,12 +179,15 @@ TEST(SoundWindow, ShowsEachReportOfThePlayerInItsLabels)
     right.ActiveSoundEffect = 2, right.ActiveSoundKind = 7;
     outside.ActiveSoundEffect = 3;
     const GhostCase ghostCases[] = {
-        {"both channels, long", both,
+        {"both channels, long",
+         both,
          {"Специальность: 3", "Номер звука: 9", "Эффект: 0: L:50   R:50", "Тип звука: Длинный"}},
         {"left, short", left, {"Специальность: 0", "Номер звука: 0", "Эффект: 1: L:50   R:0", "Тип звука: Короткий"}},
-        {"right, any other kind is short", right,
+        {"right, any other kind is short",
+         right,
          {"Специальность: 0", "Номер звука: 0", "Эффект: 2: L:0    R:50", "Тип звука: Короткий"}},
-        {"an effect outside 0..2 leaves its label", outside,
+        {"an effect outside 0..2 leaves its label",
+         outside,
          {"Специальность: 0", "Номер звука: 0", "Эффект: 2: L:0    R:50", "Тип звука: Длинный"}},
     };
     for (const GhostCase& c : ghostCases) {
@@ -212,6 +215,5 @@ TEST(SoundWindow, ShowsEachReportOfThePlayerInItsLabels)
     EXPECT_EQ(window.Lbl1->text(), QStringLiteral("/a/long/way/to/Res/Snd/0s.gsn"));
     EXPECT_GE(window.Lbl1->width(), window.Lbl1->sizeHint().width());
     window.LevelsSet(16383, 65535);
-    EXPECT_EQ(texts({window.Label1, window.Label2}),
-              (QStringList{"L: 16383 (max: 65535)", "R: 65535 (max: 65535)"}));
+    EXPECT_EQ(texts({window.Label1, window.Label2}), (QStringList{"L: 16383 (max: 65535)", "R: 65535 (max: 65535)"}));
 }

@@ -1,13 +1,13 @@
 // A ghost turn of the program's windows that plays from the shipped sound libraries.
 #include "attraction/wave_list.h"
-#include "support/program_folder_override.h"
 #include "support/ghost_turn_windows.h"
+#include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 namespace {
 const QString kBuild = QStringLiteral(TARQUELL_BUILD_DIR);
@@ -42,7 +42,6 @@ TEST(GhostTurnEndToEnd, PlaysTheDrawnWaveOfAShippedLibraryAtTheDrawnPosition)
     QSignalSpy ticks(&fmSound->Player.Timer_Effect, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(5000));
     EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(0), quint16(32767)));
-
 }
 
 TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
@@ -65,5 +64,4 @@ TEST(GhostTurnEndToEnd, ARandomRegimeGhostShowsUnknownHoursInTheGhostWindow)
     EXPECT_EQ((std::pair{from->text(), to->text()}), (std::pair{QStringLiteral("??"), QStringLiteral("??")}));
     EXPECT_TRUE(sound.played.empty()) << "the extra draw gave 0";
     EXPECT_EQ(random.calls.back(), "R2");
-
 }

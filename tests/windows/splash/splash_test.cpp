@@ -1,20 +1,20 @@
 // The start-up splash: its progress, its close, the stored preferences and its drag.
+#include "app/program_windows.h"
+#include "platform/cursor.h"
 #include "platform/registry_keys.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
-#include "windows/splash/fm_logo.h"
-#include "windows/main/fm_main.h"
 #include "widgets/gauge.h"
 #include "widgets/image_control.h"
-#include "app/program_windows.h"
 #include "widgets/window_placement.h"
-#include "platform/cursor.h"
+#include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 class SplashTest : public ::testing::Test {
@@ -40,7 +40,7 @@ TEST_F(SplashTest, TicksFillTheGaugeSwapTheSignsAndCloseAtTick31)
         int tick, progress;
         bool done, open;
     };
-    const Expect expected[] = {{1, 5, false, true},  {5, 25, false, true},  {6, 28, false, true},
+    const Expect expected[] = {{1, 5, false, true},   {5, 25, false, true},  {6, 28, false, true},
                                {13, 61, false, true}, {19, 91, false, true}, {20, 96, true, true},
                                {21, 99, true, true},  {30, 99, true, true},  {31, 99, true, false}};
     int tick = 0;

@@ -1,18 +1,18 @@
 // The text table's two language blocks and how the language reaches the three windows.
+#include "app/program_windows.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
+#include "widgets/shape.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/help/fm_help.h"
-#include "windows/splash/fm_logo.h"
 #include "windows/main/fm_main.h"
+#include "windows/splash/fm_logo.h"
 #include "windows/text/language_apply.h"
-#include "app/program_windows.h"
-#include "widgets/shape.h"
 #include "windows/text/text_blocks.h"
 #include "windows/web/fm_web_server.h"
 
-#include <QLabel>
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <set>
 
 namespace {
@@ -72,7 +72,8 @@ constexpr ListedText kListed[] = {
     {266, "Run a Web Server", "Запустить Web Сервер"},
     {267, "Stop the Web Server", "Остановить Web Сервер"},
     {282, "Autorun web server", "Автозапуск Web сервера"},
-    {291, " Который вы должны ввести в мобильный браузер для получения Веб доступа", " Который вы должны ввести в мобильный браузер для получения Веб доступа"},
+    {291, " Который вы должны ввести в мобильный браузер для получения Веб доступа",
+     " Который вы должны ввести в мобильный браузер для получения Веб доступа"},
     {299, "Admin login", "Логин администратора"},
     {300, "Admin password", "Пароль администратора"},
     {301, "Socket number of the web server", "Номер порта Веб сервера"},
@@ -82,15 +83,19 @@ constexpr ListedText kListed[] = {
     {306, "User password", "Пароль пользователя"},
     {309, "Occasionally", "Случайно"},
     {311, "Doorman", "Швейцар"},
-    {312, "Открывает/закрывает двери\n\rИногда в самый неподходящий момент", "Открывает/закрывает двери\n\rИногда в самый неподходящий момент"},
+    {312, "Открывает/закрывает двери\n\rИногда в самый неподходящий момент",
+     "Открывает/закрывает двери\n\rИногда в самый неподходящий момент"},
     {313, "Electrician", "Электрик"},
-    {314, "Включает/выключает свет\n\rИногда в самый неподходящий момент", "Включает/выключает свет\n\rИногда в самый неподходящий момент"},
+    {314, "Включает/выключает свет\n\rИногда в самый неподходящий момент",
+     "Включает/выключает свет\n\rИногда в самый неподходящий момент"},
     {315, "Plumber", "Водопровод."},
-    {316, "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент", "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент"},
+    {316, "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент",
+     "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент"},
     {317, "Postman", "Почтальон"},
     {318, "Звонит/стучит в дверь\n\rКак правило неожиданно", "Звонит/стучит в дверь\n\rКак правило неожиданно"},
     {319, "Pedestrian", "Пешеход"},
-    {320, "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок", "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок"},
+    {320, "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок",
+     "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок"},
     {331, "Кнопка открытия замка", "Кнопка открытия замка"},
     {332, "Объемник в прихожей", "Объемник в прихожей"},
     {333, "Выключатель света", "Выключатель света"},
@@ -116,7 +121,8 @@ constexpr ListedText kListed[] = {
     {367, "Выбор режима работы Призрака", "Выбор режима работы Призрака"},
     {368, "Время работы Призрака (часы)", "Время работы Призрака (часы)"},
     {369, "Выбор специальности Призрака", "Выбор специальности Призрака"},
-    {370, "Выбор датчика на который будет реагировать этот Призрак", "Выбор датчика на который будет реагировать этот Призрак"},
+    {370, "Выбор датчика на который будет реагировать этот Призрак",
+     "Выбор датчика на который будет реагировать этот Призрак"},
     {411, "Doorman", "Швейцар"},
     {412, "Electrician", "Электрик"},
     {413, "Plumber", "Водопров."},
@@ -324,13 +330,11 @@ TEST(LanguageControls, AMissingControlIsNamedInTheErrorBoxAndTheRestStillLands)
     auto* port = new QLabel(&window);
     port->setObjectName(QStringLiteral("Lbl_Port"));
     ErrorBoxRecorder boxes;
-    ApplyLanguageBindings({{LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Caption,
-                            QStringLiteral(" x "), 0},
-                           {LanguageWindow::WebAccess, QStringLiteral("Lbl_Port"), LanguageProperty::Caption,
-                            QStringLiteral("Port:"), 0},
-                           {LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Hint,
-                            QStringLiteral("y"), 0}},
-                          LanguageWindows{nullptr, &window, nullptr});
+    ApplyLanguageBindings(
+        {{LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Caption, QStringLiteral(" x "), 0},
+         {LanguageWindow::WebAccess, QStringLiteral("Lbl_Port"), LanguageProperty::Caption, QStringLiteral("Port:"), 0},
+         {LanguageWindow::WebAccess, QStringLiteral("GB_Regime"), LanguageProperty::Hint, QStringLiteral("y"), 0}},
+        LanguageWindows{nullptr, &window, nullptr});
     EXPECT_EQ(port->text(), QStringLiteral("Port:"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("GB_Regime")), nullptr);
     EXPECT_EQ(boxes.messages,

@@ -61,7 +61,7 @@ TEST(WebAccess, ReadsThePortText)
 {
     EXPECT_EQ(ParsePortText("8012"), 8012);
     EXPECT_EQ(ParsePortText("0"), std::nullopt);  // the system would pick a port no URL names
-    EXPECT_EQ(ParsePortText("70000"), 70000);  // the listener refuses it
+    EXPECT_EQ(ParsePortText("70000"), 70000);     // the listener refuses it
     EXPECT_EQ(ParsePortText("-1"), -1);
     EXPECT_EQ(ParsePortText("80a"), std::nullopt);
     EXPECT_EQ(ParsePortText(""), std::nullopt);
@@ -98,13 +98,22 @@ TEST(WebHover, ShowsTheHoveredAndPressedLooks)
         WebHoverInput in;
         int close, up, down, connect;
     };
-    auto with = [](WebHoverInput in, auto change) { change(in); return in; };
+    auto with = [](WebHoverInput in, auto change) {
+        change(in);
+        return in;
+    };
     const Case cases[] = {
         {"nothing", At({5, 5}), 6, 12, 10, 22},
         {"close", At(kOnClose), 7, 12, 10, 22},
         {"close pressed", with(At(kOnClose), [](auto& i) { i.closePressed = true; }), 8, 12, 10, 22},
         {"close in Russian", with(At(kOnClose), [](auto& i) { i.languare = 1; }), 22, 12, 10, 22},
-        {"close, other language", with(At(kOnClose), [](auto& i) { i.languare = 2; i.closeImage = 13; }), 13, 12, 10, 22},
+        {"close, other language",
+         with(At(kOnClose),
+              [](auto& i) {
+                  i.languare = 2;
+                  i.closeImage = 13;
+              }),
+         13, 12, 10, 22},
         {"close edge is outside", At({608, 480}), 6, 12, 10, 22},
         {"up", At(kOnUp), 6, 13, 10, 22},
         {"down", At(kOnDown), 6, 12, 11, 22},
@@ -112,10 +121,15 @@ TEST(WebHover, ShowsTheHoveredAndPressedLooks)
         {"start pressed", with(At(kOnConnect), [](auto& i) { i.connectPressed = true; }), 6, 12, 10, 20},
         {"away while running: stop", with(At({5, 5}), [](auto& i) { i.indicatorColour = 0x0000FF; }), 6, 12, 10, 16},
         {"stop", with(At(kOnConnect), [](auto& i) { i.indicatorColour = 0x0000FF; }), 6, 12, 10, 15},
-        {"stop pressed", with(At(kOnConnect), [](auto& i) { i.indicatorColour = 0x0000FF; i.connectPressed = true; }),
+        {"stop pressed",
+         with(At(kOnConnect),
+              [](auto& i) {
+                  i.indicatorColour = 0x0000FF;
+                  i.connectPressed = true;
+              }),
          6, 12, 10, 14},
-        {"hidden window: only close counts",
-         with(At(kOnConnect), [](auto& i) { i.windowVisible = false; }), 6, 12, 10, 22},
+        {"hidden window: only close counts", with(At(kOnConnect), [](auto& i) { i.windowVisible = false; }), 6, 12, 10,
+         22},
     };
     for (const Case& c : cases) {
         const WebHoverLooks looks = WebHoverTick(c.in);

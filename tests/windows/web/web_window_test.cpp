@@ -1,4 +1,5 @@
 // The web access window among the program's windows, with its listener on real TCP.
+#include "app/program_windows.h"
 #include "platform/cursor.h"
 #include "platform/host_addresses.h"
 #include "platform/http_listener.h"
@@ -6,20 +7,19 @@
 #include "platform/warning_box.h"
 #include "support/raw_http.h"
 #include "support/temp_hive.h"
+#include "widgets/image_control.h"
+#include "widgets/shape.h"
 #include "windows/help/fm_help.h"
 #include "windows/main/fm_main.h"
-#include "widgets/image_control.h"
-#include "app/program_windows.h"
-#include "widgets/shape.h"
 #include "windows/web/fm_web_server.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,7 +69,8 @@ protected:
     int StartOnAFreePort()
     {
         int port = 0;
-        for (int attempt = 0; attempt < 5 && !fmWebServer->WebRunning; ++attempt) {  // a parallel test may take it first
+        for (int attempt = 0; attempt < 5 && !fmWebServer->WebRunning;
+             ++attempt) {  // a parallel test may take it first
             port = FreePort();
             fmWebServer->Edit_Port->setText(QString::number(port));
             QTest::mouseClick(fmWebServer->Sb_Web_Connect, Qt::LeftButton);
@@ -85,8 +86,9 @@ protected:
         EXPECT_EQ(fmMain->Indicator_Web->toolTip(), "stopped");
         EXPECT_EQ(fmWebServer->Sb_Web_Connect->toolTip(), "Run it");
         EXPECT_EQ(fmWebServer->Lbl_Web_Connect->text(), "Start");
-        for (QLineEdit* edit : {fmWebServer->Edit_Port, fmWebServer->Edit_Page, fmWebServer->Edit_User_Login,
-                                fmWebServer->Edit_User_Pass, fmWebServer->Edit_Admin_Login, fmWebServer->Edit_Admin_Pass})
+        for (QLineEdit* edit :
+             {fmWebServer->Edit_Port, fmWebServer->Edit_Page, fmWebServer->Edit_User_Login, fmWebServer->Edit_User_Pass,
+              fmWebServer->Edit_Admin_Login, fmWebServer->Edit_Admin_Pass})
             EXPECT_TRUE(edit->isEnabled()) << edit->objectName().toStdString();
         EXPECT_FALSE(fmWebServer->Sb_IP_Up->isHidden());
         EXPECT_FALSE(fmWebServer->Sb_IP_Down->isHidden());
@@ -99,8 +101,9 @@ protected:
         EXPECT_EQ(fmMain->Indicator_Web->toolTip(), "running");
         EXPECT_EQ(fmWebServer->Sb_Web_Connect->toolTip(), "Stop it");
         EXPECT_EQ(fmWebServer->Lbl_Web_Connect->text(), "Stop");
-        for (QLineEdit* edit : {fmWebServer->Edit_Port, fmWebServer->Edit_Page, fmWebServer->Edit_User_Login,
-                                fmWebServer->Edit_User_Pass, fmWebServer->Edit_Admin_Login, fmWebServer->Edit_Admin_Pass})
+        for (QLineEdit* edit :
+             {fmWebServer->Edit_Port, fmWebServer->Edit_Page, fmWebServer->Edit_User_Login, fmWebServer->Edit_User_Pass,
+              fmWebServer->Edit_Admin_Login, fmWebServer->Edit_Admin_Pass})
             EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
         EXPECT_TRUE(fmWebServer->Sb_IP_Up->isHidden());
         EXPECT_TRUE(fmWebServer->Sb_IP_Down->isHidden());
@@ -196,8 +199,8 @@ TEST_F(WebWindowTest, AFailedStartWarnsAndStaysStopped)
 {
     HttpListener other;
     ASSERT_TRUE(other.Start(0, [](const HttpRequest&) { return HttpReply{}; }));
-    for (const QString& port : {QStringLiteral("80a"), QString::number(other.Port()), QStringLiteral("70000"),
-                                QStringLiteral("0")}) {
+    for (const QString& port :
+         {QStringLiteral("80a"), QString::number(other.Port()), QStringLiteral("70000"), QStringLiteral("0")}) {
         warnings.clear();
         fmWebServer->Edit_Port->setText(port);
         fmWebServer->Sb_Web_ConnectClick();
