@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (unit, widget, integration
-# tests and a short benchmark smoke run), then the sanitizer build with clang (the same
-# tests under ASan + UBSan, and short bounded fuzz runs).
+# Checks the format, then builds everything and runs every test: the normal build
+# (unit, widget, integration tests and a short benchmark smoke run), then the sanitizer
+# build with clang (the same tests under ASan + UBSan, and short bounded fuzz runs).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="${JOBS:-$(nproc)}"
+
+echo "== format (.clang-format)"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h')
+else
+  mapfile -t sources < <(cd "$root" && find src tests bench fuzz tools -name '*.cpp' -o -name '*.h')
+fi
+(cd "$root" && clang-format --dry-run --Werror "${sources[@]}")
 
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
