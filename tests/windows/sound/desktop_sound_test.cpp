@@ -58,6 +58,9 @@ public:
                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                        QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
                        QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
+                       // Blocks go over the socket: this server's shared-memory path aborts under
+                       // load ("Cannot send block reference with non-registered memfd ID").
+                       QStringLiteral("--disable-shm=yes"),
                        QStringLiteral("--load=module-null-sink sink_name=%1 rate=%2 channels=2").arg(kSink).arg(kRate),
                        QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Socket())});
         if (!daemon_.waitForStarted(5000))
