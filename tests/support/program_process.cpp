@@ -24,10 +24,11 @@ void ProgramProcess::Start()
     env.insert(QStringLiteral("HOME"), home_.path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
+    env.insert(extraEnvironment_);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process_.setWorkingDirectory(home_.path());
-    process_.start(QStringLiteral(TARQUELL_BINARY), {});
+    process_.start(program_, {});
     process_.waitForStarted(10000);
 }
 

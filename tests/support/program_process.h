@@ -13,6 +13,10 @@ public:
     QString Home() const { return home_.path(); }
     QString HivePath() const;
 
+    // Another build of the program (an installed one, say) and what its environment adds.
+    void UseProgram(const QString& path) { program_ = path; }
+    void SetEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
+
     void Start();
     // Waits until the program has created its settings store and its windows.
     bool WaitUntilRunning(int timeoutMs = 20000);
@@ -27,6 +31,8 @@ public:
 private:
     QTemporaryDir home_;
     QString platform_;
+    QString program_ = QStringLiteral(TARQUELL_BINARY);
+    QProcessEnvironment extraEnvironment_;
     bool captureErrors_ = false;
     QProcess process_;
 };
