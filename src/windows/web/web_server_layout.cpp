@@ -93,7 +93,8 @@ void TfmWebServer::BuildControls()
 
     // Stored further down, out of sight; here they fit under the server group.
     ListBox_IP = Named(new QListWidget(this), "ListBox_IP", {22, 462, 153, 52});
-    Lbl_12 = MakeLabel(this, "Lbl_12", {111, 446, 120, 16});
+    // Its letters just below the frame of the background picture, which ends at 450.
+    Lbl_12 = MakeLabel(this, "Lbl_12", {111, 448, 120, 16});
     Lbl_12->setText(QStringLiteral("Ваши IP:"));
 
     Cb_Web_Autoconnect = MakeCheckBox(GB_1, QStringLiteral("Cb_Web_Autoconnect"), {10, 20, 343, 14}, 0xFFFFFF);
