@@ -1,5 +1,6 @@
 // Every caption of every window, in both languages, as the window is shown: whole inside
 // its widget and clear of the other controls. Measured with the fonts the program uses.
+#include "platform/registry_keys.h"
 #include "support/caption_boxes.h"
 #include "support/child_windows.h"
 #include "support/named_rows.h"
@@ -14,7 +15,13 @@ class CaptionsOf : public ::testing::TestWithParam<WindowRow> {};
 TEST_P(CaptionsOf, WindowShowsEveryCaptionWholeAndClearInBothLanguages)
 {
     const WindowRow& row = GetParam();
-    ChildWindows program;
+    // The first ghost with its hours and its specialty's extra row in sight.
+    ChildWindows program([](TempHive& hive) {
+        const std::pair<const char*, qint32> fields[] = {
+            {"ON", 1}, {"Regime", 4}, {"Regime_Dop_1", 22}, {"Regime_Dop_1a", 3}, {"Special", 2}, {"Special_Dop_1", 1}};
+        for (const auto& [field, value] : fields)
+            hive.PutInteger(GhostsKey, QStringLiteral("Ghost_1_%1").arg(QLatin1String(field)), value);
+    });
     for (int language : {0, 1}) {
         SCOPED_TRACE(language ? "Russian" : "English");
         program.UseLanguage(language);
