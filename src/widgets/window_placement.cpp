@@ -117,7 +117,7 @@ QPoint FittedTopLeft(const QRect& frame, const QRect& area)
 
 void KeepInsideScreen(QWidget* window)
 {
-    if (!window->findChild<ScreenKeeper*>(QStringLiteral("ScreenKeeper"), Qt::FindDirectChildrenOnly))
+    if (!window->findChild<QObject*>(QStringLiteral("ScreenKeeper"), Qt::FindDirectChildrenOnly))
         new ScreenKeeper(window);
     FitIntoScreen(window);
 }
