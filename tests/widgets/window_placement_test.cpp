@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 TEST(WindowPlacement, CentresOnTheVirtualDesktopTruncatingTowardZero)
 {
@@ -48,8 +49,8 @@ TEST_P(FitInside, MovesOnlyAsFarAsTheAreaNeeds)
 
 INSTANTIATE_TEST_SUITE_P(Rows, FitInside, ::testing::ValuesIn(kFitRows), RowName());
 
-// A shown window that leaves its screen's area comes back when that area changes, and
-// one that grows past the edge while shown moves in.
+// A shown window that leaves its screen's area comes back when that area changes or the
+// window goes to another screen, and one that grows past the edge while shown moves in.
 TEST(KeepInsideScreen, FollowsTheAreaAndTheWindowsGrowth)
 {
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -66,6 +67,11 @@ TEST(KeepInsideScreen, FollowsTheAreaAndTheWindowsGrowth)
     emit screen->availableGeometryChanged(area);
     EXPECT_TRUE(area.contains(window.frameGeometry()))
         << window.frameGeometry().x() << "," << window.frameGeometry().y();
+
+    // Taken to another screen (here the same one again), it is fitted there.
+    window.move(area.left() - 120, area.top() + 20);
+    emit window.windowHandle()->screenChanged(screen);
+    EXPECT_EQ(window.pos(), QPoint(area.left(), area.top() + 20));
 
     window.move(area.left() + 10, area.bottom() - 150);
     window.resize(200, 300);
