@@ -102,7 +102,6 @@ inline void WhileShown(const WindowRow& row, const std::function<void(TForm*)>& 
     QTimer::singleShot(0, qApp, [&] {
         TForm* window = row.window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << row.name;
-        Settle(150);
         body(window);
         ran = true;
         if (window->isVisible())

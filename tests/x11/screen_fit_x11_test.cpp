@@ -57,6 +57,7 @@ TEST_P(WindowOnScreen, WholeWindowAndItsCloseControlInsideTheScreen)
                                      .arg(screen.width())
                                      .arg(screen.height())
                                      .arg(QLatin1String(row.name), QLatin1String(language ? "_ru" : ""));
+            Settle(150);  // painted, for the picture
             EXPECT_TRUE(GrabScreen().save(ScreenshotPath(shot.toLatin1().constData()))) << shot.toStdString();
         });
     }
