@@ -102,6 +102,9 @@ inline void WhileShown(const WindowRow& row, const std::function<void(TForm*)>& 
     QTimer::singleShot(0, qApp, [&] {
         TForm* window = row.window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << row.name;
+        // The service view comes up on the splash a moment after it.
+        QWidget* close = row.closeControl();
+        EXPECT_TRUE(WaitUntil([close] { return !close || close->isVisible(); })) << row.name;
         body(window);
         ran = true;
         if (window->isVisible())
