@@ -391,6 +391,7 @@ void TfmMain::OpenChildWindow(TForm* window)
     if (AttractionRunning)
         return;
     move(CentredLeft(800), 10);
+    KeepInsideScreen(this);
     window->ShowModal();
 }
 

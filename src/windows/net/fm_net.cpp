@@ -5,6 +5,7 @@
 #include "platform/guard.h"
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
+#include "widgets/close_on_escape.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/status_lights.h"
@@ -108,6 +109,7 @@ void TfmNet::BuildControls()
     Lbl_Title_1 = Label(this, "Lbl_Title_1", 15, 54, 173, 25);
     Sb_Close = Button(this, "Sb_Close", 436, 800, 22, 23, NetImage::Close);
     connect(Sb_Close, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_CloseClick));
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
 
     Panel_Net = Panel(this, "Panel_Net", 15, 78, 770, 240);
     Panel_Net->installEventFilter(this);

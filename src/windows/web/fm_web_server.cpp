@@ -8,6 +8,7 @@
 #include "web/web_access_rule.h"
 #include "web/web_settings.h"
 #include "widgets/child_window_style.h"
+#include "widgets/close_on_escape.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
@@ -51,6 +52,7 @@ void TfmWebServer::BindHandlers()
         connect(control, &TImageControl::clicked, this, GuardedSlot(this, handler));
     };
     onClick(Sb_Close, &TfmWebServer::Sb_CloseClick);
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
     onClick(Sb_Web_Connect, &TfmWebServer::Sb_Web_ConnectClick);
     onClick(Cb_User, &TfmWebServer::Cb_UserClick);
     onClick(Cb_Admin, &TfmWebServer::Cb_AdminClick);
