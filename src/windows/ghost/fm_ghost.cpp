@@ -8,6 +8,7 @@
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/ghost/ghost_settings_looks.h"
@@ -91,8 +92,7 @@ TfmGhost::TfmGhost()
     ConnectHandlers();
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmGhost::BuildPassportGroup()

@@ -6,6 +6,7 @@
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/help/fm_help.h"
@@ -88,8 +89,7 @@ TfmNastr::TfmNastr()
 
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmNastr::FormCreate() { Settings.LoadSettings(); }

@@ -8,6 +8,7 @@
 #include "web/web_access_rule.h"
 #include "web/web_settings.h"
 #include "widgets/child_window_style.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
@@ -38,7 +39,7 @@ TfmWebServer::TfmWebServer()
     MarkAsChildWindow();
     FrameChildWindow(this);
     BuildControls();
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
     BindHandlers();
 }
 
@@ -112,7 +113,6 @@ void TfmWebServer::FormCreate()
     FillAddressList();
     UpdateUserUrl();
     UpdateAdminUrl();
-    Timer_Work->start();
 }
 
 void TfmWebServer::FormDestroy() { SaveWebSettings(CollectSettings()); }
