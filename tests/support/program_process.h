@@ -1,18 +1,23 @@
 #pragma once
 // Runs the real tarquell binary with its own temporary home folder.
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 class ProgramProcess {
 public:
-    // platform: "offscreen" for headless runs, "xcb" under Xvfb.
+    // platform: "offscreen" for headless runs, "xcb" under Xvfb; empty: the program
+    // chooses.
     explicit ProgramProcess(const QString& platform = QStringLiteral("offscreen"));
     ~ProgramProcess();
 
     QString Home() const { return home_.path(); }
     QString HivePath() const;
 
+    // Sets a variable of the program's environment for Start; an empty value unsets it.
+    void SetEnv(const QString& name, const QString& value) { extraEnv_.append({name, value}); }
     void Start();
     // Waits until the program has created its settings store and its windows.
     bool WaitUntilRunning(int timeoutMs = 20000);
@@ -27,6 +32,7 @@ public:
 private:
     QTemporaryDir home_;
     QString platform_;
+    QList<QPair<QString, QString>> extraEnv_;
     bool captureErrors_ = false;
     QProcess process_;
 };
