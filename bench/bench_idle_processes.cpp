@@ -15,29 +15,69 @@
 #include <QProcess>
 #include <QThread>
 
+#include <map>
+
 namespace {
 struct Usage {
     double cpuSeconds = 0;
     double wakeups = 0;
 };
 
-// Summed over the process's threads, from the scheduler's own accounting.
-Usage ProcessUsage(qint64 pid)
+// By thread, from the scheduler's own accounting.
+std::map<QString, Usage> ThreadUsage(qint64 pid)
 {
-    Usage usage;
+    std::map<QString, Usage> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Usage& usage = threads[task];
         QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
         if (stat.open(QIODevice::ReadOnly))
-            usage.cpuSeconds += stat.readAll().split(' ').value(0).toDouble() / 1e9;
+            usage.cpuSeconds = stat.readAll().split(' ').value(0).toDouble() / 1e9;
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
         if (!status.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:"))
-                usage.wakeups += line.mid(24).trimmed().toDouble();
+                usage.wakeups = line.mid(24).trimmed().toDouble();
     }
-    return usage;
+    return threads;
+}
+
+// What the threads alive at the end used since before (a thread that ended meanwhile
+// takes its share with it).
+Usage UsedSince(const std::map<QString, Usage>& before, const std::map<QString, Usage>& after)
+{
+    Usage used;
+    for (const auto& [thread, usage] : after) {
+        const auto was = before.find(thread);
+        used.cpuSeconds += usage.cpuSeconds - (was == before.end() ? 0 : was->second.cpuSeconds);
+        used.wakeups += usage.wakeups - (was == before.end() ? 0 : was->second.wakeups);
+    }
+    return used;
+}
+
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Whether the program's 800 x 600 main window is on the X server's screen.
+bool MainWindowShown(const QString& display)
+{
+    const QString tree = Output(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display,
+                                                             QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (const QString& line : tree.split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String("(\"tarquell\"")) || !line.contains(QLatin1String("800x600")))
+            continue;
+        const QString id = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (Output(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-id"), id})
+                .contains(QLatin1String("Map State: IsViewable")))
+            return true;
+    }
+    return false;
 }
 
 class Xvfb {
@@ -113,25 +153,29 @@ void BM_IdleBesideMinimalProgram(benchmark::State& state)
         return;
     }
     MoveCursorAway(x.Display());
-    Settle(5000);  // past the splash
+    if (!WaitUntil([&] { return MainWindowShown(x.Display()); }, 30000)) {
+        state.SkipWithError("the main window did not show");
+        return;
+    }
+    Settle(2000);
 
     const qint64 programPid = program.process().processId();
     const qint64 minimalPid = minimal.processId();
     double wall = 0;
     Usage programUsed, minimalUsed;
     for (auto _ : state) {
-        const Usage p0 = ProcessUsage(programPid), m0 = ProcessUsage(minimalPid);
+        const auto p0 = ThreadUsage(programPid), m0 = ThreadUsage(minimalPid);
         QElapsedTimer elapsed;
         elapsed.start();
         QThread::msleep(1000);
         const double seconds = double(elapsed.nsecsElapsed()) / 1e9;
-        const Usage p1 = ProcessUsage(programPid), m1 = ProcessUsage(minimalPid);
+        const Usage p = UsedSince(p0, ThreadUsage(programPid)), m = UsedSince(m0, ThreadUsage(minimalPid));
         state.SetIterationTime(seconds);
         wall += seconds;
-        programUsed.cpuSeconds += p1.cpuSeconds - p0.cpuSeconds;
-        programUsed.wakeups += p1.wakeups - p0.wakeups;
-        minimalUsed.cpuSeconds += m1.cpuSeconds - m0.cpuSeconds;
-        minimalUsed.wakeups += m1.wakeups - m0.wakeups;
+        programUsed.cpuSeconds += p.cpuSeconds;
+        programUsed.wakeups += p.wakeups;
+        minimalUsed.cpuSeconds += m.cpuSeconds;
+        minimalUsed.wakeups += m.wakeups;
     }
     program.Terminate();
     minimal.kill();
