@@ -14,6 +14,7 @@ constexpr std::array<std::uint8_t, 8> kOutputBit{0x01, 0x02, 0x20, 0x40, 0x80, 0
 // is done in extended precision.
 constexpr long double kCounterPerHertz = 2.795L;
 
+// What a device's problem means for the link; Waiting where nothing stands in the way.
 BoardLink LinkOf(const HidDeviceProblem& problem)
 {
     using Kind = HidDeviceProblem::Kind;
