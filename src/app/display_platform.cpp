@@ -46,14 +46,16 @@ DisplayChoice ChooseDisplay(const DisplaySession& session)
 
 QString NeedXMessage()
 {
+    const QString display = Env("DISPLAY");
+    const QString where = display.isEmpty() ? QStringLiteral("DISPLAY is not set")
+                                            : QStringLiteral("none answers on DISPLAY %1").arg(display);
     return QStringLiteral(
-               "Tarquell needs an X server, on a Wayland desktop XWayland, and none answers here"
-               " (DISPLAY is \"%1\").\n"
+               "Tarquell needs an X server (on a Wayland desktop, XWayland), and there is none here: %1.\n"
                "Its windows place themselves on the screen and follow the mouse pointer across it,"
                " which a Wayland window may not do.\n"
                "Install and enable XWayland (Debian package xwayland), or log in to an X11 session, and start"
                " Tarquell again.")
-        .arg(Env("DISPLAY"));
+        .arg(where);
 }
 
 bool PrepareDisplayPlatform(int argc, char** argv)
