@@ -121,6 +121,9 @@ void OnWaylandDesktop(ProgramProcess& program, const Weston& weston, const QStri
     program.SetEnv(QStringLiteral("XDG_RUNTIME_DIR"), weston.RuntimeDir());
     program.SetEnv(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
     program.SetEnv(QStringLiteral("DISPLAY"), display);
+    // With a runtime folder Qt talks to D-Bus, whose library keeps a buffer to the end.
+    program.SetEnv(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" TARQUELL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
 }
 
 TEST(WaylandSession, WindowsAppearOnTheXServerBesideIt)
