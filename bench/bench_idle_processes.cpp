@@ -90,7 +90,8 @@ public:
                 continue;
             process_.start(QStringLiteral("Xvfb"),
                            {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                            QStringLiteral("-noreset")});
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
             if (WaitUntil([&] { return QFileInfo::exists(socket) || process_.state() == QProcess::NotRunning; },
                           20000) &&

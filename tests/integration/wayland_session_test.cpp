@@ -51,7 +51,9 @@ private:
     QProcess process_;
 };
 
-// An Xvfb on the first free display from :180 on.
+// An Xvfb on the first free display from :180 on. Like a desktop's X server, which
+// always has clients, it does not reset when the last one leaves (the program's own
+// look for a server is one).
 class XServer {
 public:
     XServer()
@@ -63,12 +65,14 @@ public:
             process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process_.start(QStringLiteral("Xvfb"),
                            {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                            QStringLiteral("-noreset")});
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            const QString display = QStringLiteral(":%1").arg(n);
             if (WaitUntil([&] { return QFileInfo::exists(socket) || process_.state() == QProcess::NotRunning; },
                           20000) &&
-                process_.state() == QProcess::Running)
-                display_ = QStringLiteral(":%1").arg(n);
+                Answers(display) && process_.state() == QProcess::Running)
+                display_ = display;
             else
                 StopProcess();  // taken meanwhile, or stuck: the next one
         }
@@ -77,6 +81,14 @@ public:
     QString Display() const { return display_; }
 
 private:
+    // Ours, not another server's that took the number meanwhile, and taking clients.
+    static bool Answers(const QString& display)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-root")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+
     void StopProcess()
     {
         process_.terminate();
