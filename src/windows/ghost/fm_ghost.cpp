@@ -9,6 +9,7 @@
 #include "widgets/click_label.h"
 #include "widgets/close_on_escape.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/ghost/ghost_settings_looks.h"
@@ -92,8 +93,7 @@ TfmGhost::TfmGhost()
     ConnectHandlers();
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmGhost::BuildPassportGroup()

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
 #include "widgets/close_on_escape.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/status_lights.h"
@@ -94,8 +95,7 @@ TfmNet::TfmNet()
     Server.OnActiveClientsChanged = [this] { FillActiveList(); };
     Server.OnClientActionsChanged = [this] { FillClientActions(); };
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 TfmNet::~TfmNet()

@@ -7,6 +7,7 @@
 #include "widgets/click_label.h"
 #include "widgets/close_on_escape.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/help/fm_help.h"
@@ -90,8 +91,7 @@ TfmNastr::TfmNastr()
 
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmNastr::FormCreate() { Settings.LoadSettings(); }

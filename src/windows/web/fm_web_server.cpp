@@ -9,6 +9,7 @@
 #include "web/web_settings.h"
 #include "widgets/child_window_style.h"
 #include "widgets/close_on_escape.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
@@ -39,7 +40,7 @@ TfmWebServer::TfmWebServer()
     MarkAsChildWindow();
     FrameChildWindow(this);
     BuildControls();
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
     BindHandlers();
 }
 
@@ -114,7 +115,6 @@ void TfmWebServer::FormCreate()
     FillAddressList();
     UpdateUserUrl();
     UpdateAdminUrl();
-    Timer_Work->start();
 }
 
 void TfmWebServer::FormDestroy() { SaveWebSettings(CollectSettings()); }
