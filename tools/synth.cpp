@@ -291,6 +291,50 @@ void Track::Step(Rng& rng, double at, double weight, bool leftFoot)
     }
 }
 
+void Track::Bell(double at, double seconds, double freq, double amp, double decay)
+{
+    constexpr double kRatio[] = {1.0, 2.76, 5.40, 8.93};
+    constexpr double kLevel[] = {1.0, 0.6, 0.4, 0.25};
+    for (size_t p = 0; p < std::size(kRatio); ++p) {
+        if (freq * kRatio[p] < kRate * 0.45)
+            Tone(at, seconds, freq * kRatio[p], freq * kRatio[p], amp * kLevel[p], 0.001, decay * (1 + p));
+    }
+}
+
+void Track::Buzz(double at, double seconds, double freq, double amp, int harmonics, double flutterHz)
+{
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        phase += 2 * M_PI * freq / kRate;
+        double v = 0;
+        for (int h = 1; h <= 2 * harmonics - 1 && freq * h < kRate * 0.45; h += 2)
+            v += std::sin(phase * h) / h;
+        const double flutter = flutterHz > 0 ? 0.6 + 0.4 * std::sin(2 * M_PI * flutterHz * t) : 1.0;
+        Add(start + i, amp * flutter * Edges(t, seconds, 0.01) * v);
+    }
+}
+
+void Track::Wind(Rng& rng, double at, double seconds, double fromHz, double toHz, double q, double amp)
+{
+    Resonator howl(fromHz, q);
+    Resonator body(fromHz * 0.5, 1.5);
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    const double waverHz = rng.Uniform(0.3, 0.8);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double u = t / seconds;
+        if (i % 32 == 0)
+            howl.Tune((fromHz + (toHz - fromHz) * u) * (1 + 0.08 * std::sin(2 * M_PI * waverHz * t)), q);
+        const double noise = rng.Uniform(-1, 1);
+        const double swell = 0.6 + 0.4 * std::sin(M_PI * u);
+        Add(start + i, amp * swell * Edges(t, seconds, 0.2) * (4 * howl(noise) + 0.3 * body(noise)));
+    }
+}
+
 void Track::Fade(double in, double out)
 {
     for (int i = 0; i < Frames(); ++i) {

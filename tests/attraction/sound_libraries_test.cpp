@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
+#include <complex>
+#include <numeric>
 
 namespace {
 const QString kBuild = QStringLiteral(TARQUELL_BUILD_DIR);
@@ -32,10 +35,11 @@ ToolRun Tool(const QString& program, const QStringList& args)
 }
 ToolRun Gsn(const QStringList& args) { return Tool(kBuild + QStringLiteral("/tarquell-gsn"), args); }
 
-// The integrated loudness (EBU R128) of a 16-bit mono wave, and the silence (under
-// -60 dBFS) at its start and end, in seconds.
+// The integrated loudness (EBU R128) of a 16-bit mono wave, its peak in dBFS, and the
+// silence (under -60 dBFS) at its start and end, in seconds.
 struct Measured {
     double lufs = 0;
+    double peakDb = 0;
     double leadingSilence = 0;
     double trailingSilence = 0;
 };
@@ -55,9 +59,81 @@ Measured Measure(const QByteArray& wave, const WaveFormat& format)
     size_t trail = 0;
     while (trail < frames && silent(frames - 1 - trail))
         ++trail;
+    int peak = 0;
+    for (size_t i = 0; i < frames; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    m.peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
     m.leadingSilence = double(lead) / format.rate;
     m.trailingSilence = double(trail) / format.rate;
     return m;
+}
+
+// The power in each third-octave band (centres 10^(n/10) Hz, 31.6 Hz .. 10 kHz), in dB,
+// of a 16-bit mono wave: Hann-windowed 4096-frame blocks, half overlapping, summed.
+std::vector<double> ThirdOctaveSpectrum(const QByteArray& wave, const WaveFormat& format)
+{
+    constexpr int kSize = 4096;
+    const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
+    const qsizetype frames = format.dataSize / 2;
+    std::vector<double> power(kSize / 2 + 1, 0.0);
+    std::vector<std::complex<double>> block(kSize);
+    for (qsizetype start = 0; start < std::max<qsizetype>(frames, 1); start += kSize / 2) {
+        for (int i = 0; i < kSize; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * i / kSize);
+            block[size_t(i)] = start + i < frames ? hann * samples[start + i] : 0.0;
+        }
+        // An in-place radix-2 transform.
+        for (int i = 1, j = 0; i < kSize; ++i) {
+            int bit = kSize >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+            if (i < j)
+                std::swap(block[size_t(i)], block[size_t(j)]);
+        }
+        for (int length = 2; length <= kSize; length <<= 1) {
+            const std::complex<double> turn = std::polar(1.0, -2 * M_PI / length);
+            for (int at = 0; at < kSize; at += length) {
+                std::complex<double> w = 1;
+                for (int k = 0; k < length / 2; ++k, w *= turn) {
+                    const std::complex<double> even = block[size_t(at + k)];
+                    const std::complex<double> odd = block[size_t(at + k + length / 2)] * w;
+                    block[size_t(at + k)] = even + odd;
+                    block[size_t(at + k + length / 2)] = even - odd;
+                }
+            }
+        }
+        for (int k = 0; k <= kSize / 2; ++k)
+            power[size_t(k)] += std::norm(block[size_t(k)]);
+    }
+    std::vector<double> bands;
+    for (int n = 15; n <= 40; ++n) {
+        const double centre = std::pow(10.0, n / 10.0);
+        double sum = 1e-3;  // far under one quantisation step's noise in any band
+        for (int k = 0; k <= kSize / 2; ++k) {
+            const double hz = double(k) * format.rate / kSize;
+            if (hz >= centre * std::pow(10.0, -0.05) && hz < centre * std::pow(10.0, 0.05))
+                sum += power[size_t(k)];
+        }
+        bands.push_back(10 * std::log10(sum));
+    }
+    return bands;
+}
+
+double Pearson(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const double n = double(a.size());
+    const double meanA = std::accumulate(a.begin(), a.end(), 0.0) / n;
+    const double meanB = std::accumulate(b.begin(), b.end(), 0.0) / n;
+    double ab = 0;
+    double aa = 0;
+    double bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return ab / std::sqrt(aa * bb);
 }
 
 QByteArray ReadAll(const QString& path)
@@ -104,14 +180,46 @@ TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsOfOneLoudnessAndTheSystemL
                 EXPECT_LE(seconds, longSound ? 8.0 : 2.0) << i;
                 const Measured heard = Measure(item.Wave, *format);
                 EXPECT_NEAR(heard.lufs, -20, 1) << i;
-                EXPECT_LE(heard.leadingSilence, 0.3) << i;
-                EXPECT_LE(heard.trailingSilence, 0.3) << i;
+                EXPECT_LT(heard.peakDb, -1) << i;
+                EXPECT_LE(heard.leadingSilence, 0.005) << i;
+                EXPECT_LE(heard.trailingSilence, 0.005) << i;
                 distinct.insert(item.Wave);
             }
             EXPECT_EQ(distinct.size(), list.Count());
         }
     }
     EXPECT_TRUE(sawCompressed && sawStored);
+}
+
+TEST(ShippedLibraries, TenSoundsOfALibraryDifferInTheirSpectra)
+{
+    // Two sounds whose third-octave spectra correlate above 0.99 sound like one sound
+    // again, whatever their pitch; a library may hold a few such pairs, not more.
+    SoundRecorder quiet;
+    for (int special = 0; special <= 5; ++special) {
+        for (const char* kind : {"b", "m"}) {
+            const QString name = QString::number(special) + kind + ".gsn";
+            SCOPED_TRACE(name.toStdString());
+            TWaveList list;
+            ASSERT_NO_THROW(LoadWaveList(list, kShipped + name));
+            ASSERT_EQ(list.Count(), 10);
+            std::vector<std::vector<double>> spectra;
+            for (int i = 0; i < list.Count(); ++i) {
+                const auto format = ParseWaveFormat(list.Items(i).Wave);
+                ASSERT_TRUE(format && format->dataOffset > 0 && format->bits == 16 && format->channels == 1);
+                spectra.push_back(ThirdOctaveSpectrum(list.Items(i).Wave, *format));
+            }
+            QStringList alike;
+            for (size_t a = 0; a < spectra.size(); ++a) {
+                for (size_t b = a + 1; b < spectra.size(); ++b) {
+                    const double r = Pearson(spectra[a], spectra[b]);
+                    if (r > 0.99)
+                        alike << QStringLiteral("%1~%2 (%3)").arg(a).arg(b).arg(r, 0, 'f', 4);
+                }
+            }
+            EXPECT_LE(alike.size(), 4) << "pairs alike: " << alike.join(", ").toStdString();
+        }
+    }
 }
 
 TEST(ShippedLibraries, AreTheSameOnEveryBuild)
