@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -49,12 +50,14 @@ constexpr Recipe kGhost[] = {
         const double s = t.Seconds();
         for (double at = 0.02; at < s - 0.15;) {
             const double syllable = std::min(rng.Uniform(0.1, 0.4), s - at);
-            t.Whisper(rng, at, syllable, AnyVowel(rng), rng.Uniform(0.5, 1.0));
+            const synth::Vowel vowel = AnyVowel(rng);
+            t.Whisper(rng, at, syllable, vowel, rng.Uniform(0.5, 1.0));
             at += syllable + rng.Uniform(0.02, 0.2);
         }
     },
     [](Track& t, Rng& rng) {  // the wind howls
-        t.Wind(rng, 0, t.Seconds(), rng.Uniform(380, 500), rng.Uniform(750, 1000), 30, 1.0);
+        const double from = rng.Uniform(380, 500);
+        t.Wind(rng, 0, t.Seconds(), from, rng.Uniform(750, 1000), 30, 1.0);
     },
     [](Track& t, Rng& rng) {  // a laugh
         double f = rng.Uniform(170, 230);
@@ -64,8 +67,10 @@ constexpr Recipe kGhost[] = {
         });
     },
     [](Track& t, Rng& rng) {  // chains rattle
-        Repeat(rng, 0, t.Seconds() - 0.12, 0.015, 0.07,
-               [&](double at) { t.Click(rng, at, rng.Uniform(2500, 5000), rng.Uniform(0.3, 1.0)); });
+        Repeat(rng, 0, t.Seconds() - 0.12, 0.015, 0.07, [&](double at) {
+            const auto [pitch, level] = std::array{rng.Uniform(2500, 5000), rng.Uniform(0.3, 1.0)};
+            t.Click(rng, at, pitch, level);
+        });
     },
     [](Track& t, Rng& rng) {  // a glass harmonica, eerily pure
         const double s = t.Seconds();
@@ -107,8 +112,10 @@ constexpr Recipe kDoorman[] = {
         t.Click(rng, s - 0.12, rng.Uniform(1200, 2500), 0.6);
     },
     [](Track& t, Rng& rng) {  // someone knocks
-        Repeat(rng, 0, t.Seconds() - 0.25, 0.22, 0.35,
-               [&](double at) { t.Knock(rng, at, rng.Uniform(90, 150), rng.Uniform(0.7, 1.0)); });
+        Repeat(rng, 0, t.Seconds() - 0.25, 0.22, 0.35, [&](double at) {
+            const auto [pitch, level] = std::array{rng.Uniform(90, 150), rng.Uniform(0.7, 1.0)};
+            t.Knock(rng, at, pitch, level);
+        });
     },
     [](Track& t, Rng& rng) {  // the door swings, then slams
         const double s = t.Seconds();
@@ -119,7 +126,8 @@ constexpr Recipe kDoorman[] = {
     },
     [](Track& t, Rng& rng) {  // a key in the lock
         Repeat(rng, 0, t.Seconds() - 0.15, 0.08, 0.25, [&](double at) {
-            t.Click(rng, at, rng.Uniform(3500, 5500), rng.Uniform(0.4, 0.9));
+            const auto [pitch, level] = std::array{rng.Uniform(3500, 5500), rng.Uniform(0.4, 0.9)};
+            t.Click(rng, at, pitch, level);
             t.Bell(at + 0.01, 0.1, rng.Uniform(2500, 3800), 0.2, 30);
         });
     },
@@ -144,8 +152,10 @@ constexpr Recipe kDoorman[] = {
         });
     },
     [](Track& t, Rng& rng) {  // the knob is rattled
-        Repeat(rng, 0, t.Seconds() - 0.1, 0.035, 0.06,
-               [&](double at) { t.Knock(rng, at, rng.Uniform(250, 380), rng.Uniform(0.4, 0.8)); });
+        Repeat(rng, 0, t.Seconds() - 0.1, 0.035, 0.06, [&](double at) {
+            const auto [pitch, level] = std::array{rng.Uniform(250, 380), rng.Uniform(0.4, 0.8)};
+            t.Knock(rng, at, pitch, level);
+        });
     },
     [](Track& t, Rng& rng) {  // opens, the latch falls, a knock, it swings back
         const double s = t.Seconds();
@@ -198,7 +208,8 @@ constexpr Recipe kElectrician[] = {
     },
     [](Track& t, Rng& rng) {  // a motor spins up
         const double s = t.Seconds();
-        t.Tone(0, s, rng.Uniform(60, 90), rng.Uniform(450, 650), 1.0, s * 0.2, 0.05, 5);
+        const auto [from, to] = std::array{rng.Uniform(60, 90), rng.Uniform(450, 650)};
+        t.Tone(0, s, from, to, 1.0, s * 0.2, 0.05, 5);
         t.Noise(rng, 0, s, 1500, 2000, 0.3, s * 0.5, 0.05);
     },
     [](Track& t, Rng& rng) {  // a radio between stations
@@ -221,7 +232,9 @@ constexpr Recipe kPlumber[] = {
     [](Track& t, Rng& rng) { t.Stream(rng, 0, t.Seconds(), 1.0); },  // a tap runs
     [](Track& t, Rng& rng) {                                         // the drain gurgles
         Repeat(rng, 0, t.Seconds() - 0.08, 0.04, 0.12, [&](double at) {
-            t.Tone(at, 0.07, rng.Uniform(120, 260), rng.Uniform(300, 500), rng.Uniform(0.3, 0.7), 0.003, 25, 2);
+            const auto [from, to, level] =
+                std::array{rng.Uniform(120, 260), rng.Uniform(300, 500), rng.Uniform(0.3, 0.7)};
+            t.Tone(at, 0.07, from, to, level, 0.003, 25, 2);
         });
     },
     [](Track& t, Rng& rng) {  // a cistern flushes
@@ -240,8 +253,9 @@ constexpr Recipe kPlumber[] = {
     },
     [](Track& t, Rng& rng) {  // a pot bubbles
         Repeat(rng, 0, t.Seconds() - 0.06, 0.01, 0.05, [&](double at) {
-            t.Tone(at, rng.Uniform(0.02, 0.05), rng.Uniform(150, 300), rng.Uniform(350, 600), rng.Uniform(0.3, 1.0),
-                   0.002, 40, 1);
+            const auto [seconds, from, to, level] = std::array{rng.Uniform(0.02, 0.05), rng.Uniform(150, 300),
+                                                               rng.Uniform(350, 600), rng.Uniform(0.3, 1.0)};
+            t.Tone(at, seconds, from, to, level, 0.002, 40, 1);
         });
     },
     [](Track& t, Rng& rng) {  // a pipe groans
@@ -271,8 +285,10 @@ constexpr Recipe kPostman[] = {
         t.Tone(s * 0.45, s * 0.55, high * 0.8, high * 0.8, 1.0, 0.003, 2.2, 3);
     },
     [](Track& t, Rng& rng) {  // knocks
-        Repeat(rng, 0, t.Seconds() - 0.25, 0.2, 0.3,
-               [&](double at) { t.Knock(rng, at, rng.Uniform(100, 170), rng.Uniform(0.7, 1.0)); });
+        Repeat(rng, 0, t.Seconds() - 0.25, 0.2, 0.3, [&](double at) {
+            const auto [pitch, level] = std::array{rng.Uniform(100, 170), rng.Uniform(0.7, 1.0)};
+            t.Knock(rng, at, pitch, level);
+        });
     },
     [](Track& t, Rng& rng) {  // an electric bell rings
         const double s = t.Seconds();
@@ -288,7 +304,9 @@ constexpr Recipe kPostman[] = {
     },
     [](Track& t, Rng& rng) {  // paper rustles
         Repeat(rng, 0, t.Seconds() - 0.05, 0.02, 0.1, [&](double at) {
-            t.Noise(rng, at, rng.Uniform(0.03, 0.1), rng.Uniform(3000, 6000), 5000, rng.Uniform(0.3, 1.0), 0.005, 30);
+            const auto [seconds, centre, level] =
+                std::array{rng.Uniform(0.03, 0.1), rng.Uniform(3000, 6000), rng.Uniform(0.3, 1.0)};
+            t.Noise(rng, at, seconds, centre, 5000, level, 0.005, 30);
         });
     },
     [](Track& t, Rng& rng) {  // a bicycle bell
@@ -352,7 +370,8 @@ constexpr Recipe kPedestrian[] = {
     [](Track& t, Rng& rng) {  // the stairs creak under each step
         Repeat(rng, 0, t.Seconds() - 0.35, 0.5, 0.7, [&](double at) {
             t.Knock(rng, at, rng.Uniform(80, 100), 0.6);
-            t.Creak(rng, at + 0.02, 0.3, rng.Uniform(200, 300), rng.Uniform(150, 250), 0.8);
+            const auto [from, to] = std::array{rng.Uniform(200, 300), rng.Uniform(150, 250)};
+            t.Creak(rng, at + 0.02, 0.3, from, to, 0.8);
         });
     },
     [](Track& t, Rng& rng) {  // a whistled tune
@@ -371,8 +390,10 @@ constexpr Recipe kPedestrian[] = {
         });
     },
     [](Track& t, Rng& rng) {  // keys jingle
-        Repeat(rng, 0, t.Seconds() - 0.15, 0.01, 0.05,
-               [&](double at) { t.Bell(at, 0.12, rng.Uniform(3000, 4500), rng.Uniform(0.2, 0.8), 20); });
+        Repeat(rng, 0, t.Seconds() - 0.15, 0.01, 0.05, [&](double at) {
+            const auto [pitch, level] = std::array{rng.Uniform(3000, 4500), rng.Uniform(0.2, 0.8)};
+            t.Bell(at, 0.12, pitch, level, 20);
+        });
     },
     [](Track& t, Rng& rng) {  // heavy boots stamp
         Repeat(rng, 0, t.Seconds() - 0.3, 0.3, 0.45, [&](double at) {

@@ -3,6 +3,7 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -255,8 +256,10 @@ void Track::Whisper(Rng& rng, double at, double seconds, Vowel vowel, double amp
 void Track::Drip(Rng& rng, double at, double amp)
 {
     const double seconds = rng.Uniform(0.035, 0.12);
-    Bubble(samples_, int(at * kRate), rng.Uniform(450, 1500), rng.Uniform(1.3, 3.2), seconds, amp);
-    Noise(rng, at, 0.006, rng.Uniform(3000, 6000), 4000, amp * rng.Uniform(0.05, 0.25), 0.0005, 300);
+    const auto [hz, rise] = std::array{rng.Uniform(450, 1500), rng.Uniform(1.3, 3.2)};
+    Bubble(samples_, int(at * kRate), hz, rise, seconds, amp);
+    const auto [centre, splash] = std::array{rng.Uniform(3000, 6000), rng.Uniform(0.05, 0.25)};
+    Noise(rng, at, 0.006, centre, 4000, amp * splash, 0.0005, 300);
 }
 
 void Track::Stream(Rng& rng, double at, double seconds, double amp)
@@ -272,8 +275,9 @@ void Track::Stream(Rng& rng, double at, double seconds, double amp)
     }
     for (double t = 0; t < seconds - 0.03; t += rng.Uniform(0.003, 0.018)) {
         const double a = amp * rng.Uniform(0.08, 0.45) * Edges(t, seconds, 0.25);
-        Bubble(samples_, start + int(t * kRate), rng.Uniform(900, 3600), rng.Uniform(1.1, 2.0),
-               rng.Uniform(0.008, 0.03), a);
+        const auto [hz, rise, life] =
+            std::array{rng.Uniform(900, 3600), rng.Uniform(1.1, 2.0), rng.Uniform(0.008, 0.03)};
+        Bubble(samples_, start + int(t * kRate), hz, rise, life, a);
     }
 }
 
@@ -282,12 +286,14 @@ void Track::Step(Rng& rng, double at, double weight, bool leftFoot)
     const double pitch = (leftFoot ? 78 : 92) * rng.Uniform(0.88, 1.12);
     Knock(rng, at, pitch, weight * rng.Uniform(0.75, 1.0));  // the heel
     const double roll = rng.Uniform(0.05, 0.1);
-    Knock(rng, at + roll, pitch * rng.Uniform(1.2, 1.5), weight * rng.Uniform(0.25, 0.5));  // the toe
-    Noise(rng, at + roll * 0.5, rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), 2500, weight * rng.Uniform(0.08, 0.3),
-          0.01, 25);  // the sole scuffs
+    const auto [toe, toeWeight] = std::array{rng.Uniform(1.2, 1.5), rng.Uniform(0.25, 0.5)};
+    Knock(rng, at + roll, pitch * toe, weight * toeWeight);  // the toe
+    const auto [scuff, scuffHz, scuffWeight] =
+        std::array{rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), rng.Uniform(0.08, 0.3)};
+    Noise(rng, at + roll * 0.5, scuff, scuffHz, 2500, weight * scuffWeight, 0.01, 25);  // the sole scuffs
     if (rng.Uniform(0, 1) < 0.2) {
-        const double hz = rng.Uniform(150, 300);
-        Creak(rng, at + 0.03, rng.Uniform(0.15, 0.3), hz, hz * rng.Uniform(0.8, 1.3), weight * 0.3);  // a board gives
+        const auto [hz, give, bend] = std::array{rng.Uniform(150, 300), rng.Uniform(0.15, 0.3), rng.Uniform(0.8, 1.3)};
+        Creak(rng, at + 0.03, give, hz, hz * bend, weight * 0.3);  // a board gives
     }
 }
 
