@@ -84,6 +84,28 @@ private:
 // Rises from 0 and falls back to 0 over `fade` seconds at either end of `seconds`.
 double Edges(double t, double seconds, double fade) { return std::clamp(std::min(t, seconds - t) / fade, 0.0, 1.0); }
 
+// The sum of sin(h x) / h over `count` harmonics h = 1, 1 + step, 1 + 2 step ...; each
+// harmonic is turned from the one before, so a rich tone costs two sines a sample.
+double Harmonics(double x, int count, int step)
+{
+    const double s1 = std::sin(x);
+    if (count == 1)
+        return s1;
+    const double c1 = std::cos(x);
+    const double sStep = step == 1 ? s1 : 2 * s1 * c1;
+    const double cStep = step == 1 ? c1 : c1 * c1 - s1 * s1;
+    double sine = s1;
+    double cosine = c1;
+    double sum = 0;
+    for (int k = 0, h = 1; k < count; ++k, h += step) {
+        sum += sine / h;
+        const double next = sine * cStep + cosine * sStep;
+        cosine = cosine * cStep - sine * sStep;
+        sine = next;
+    }
+    return sum;
+}
+
 // A bubble's ring: a sine whose pitch rises by `rise` over its life, dying away.
 void Bubble(std::vector<double>& out, int start, double hz, double rise, double seconds, double amp)
 {
@@ -107,13 +129,9 @@ void Track::Tone(double at, double seconds, double freq, double endFreq, double 
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double f =
-            (freq + (endFreq - freq) * t / seconds) * (1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t));
-        phase += 2 * M_PI * f / kRate;
-        double v = 0;
-        for (int h = 1; h <= harmonics; ++h)
-            v += std::sin(phase * h) / h;
-        Add(start + i, amp * Envelope(t, seconds, attack, decay) * v);
+        const double vibrato = vibratoDepth > 0 ? 1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t) : 1.0;
+        phase += 2 * M_PI * (freq + (endFreq - freq) * t / seconds) * vibrato / kRate;
+        Add(start + i, amp * Envelope(t, seconds, attack, decay) * Harmonics(phase, harmonics, 1));
     }
 }
 
@@ -311,13 +329,14 @@ void Track::Buzz(double at, double seconds, double freq, double amp, int harmoni
 {
     const int start = int(at * kRate);
     const int count = int(seconds * kRate);
+    int odd = 0;  // the odd harmonics under the top of the band
+    while (odd < harmonics && freq * (2 * odd + 1) < kRate * 0.45)
+        ++odd;
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
         phase += 2 * M_PI * freq / kRate;
-        double v = 0;
-        for (int h = 1; h <= 2 * harmonics - 1 && freq * h < kRate * 0.45; h += 2)
-            v += std::sin(phase * h) / h;
+        const double v = Harmonics(phase, odd, 2);
         const double flutter = flutterHz > 0 ? 0.6 + 0.4 * std::sin(2 * M_PI * flutterHz * t) : 1.0;
         Add(start + i, amp * flutter * Edges(t, seconds, 0.01) * v);
     }
@@ -419,11 +438,11 @@ QByteArray Track::Wave() const
     const auto from = loudFirst - std::min<std::ptrdiff_t>(kKeptEdge, loudFirst - pcm.begin());
     const auto to = loudLast + std::min<std::ptrdiff_t>(kKeptEdge, pcm.end() - loudLast);
 
-    QByteArray data;
-    data.reserve(int((to - from) * 2));
+    QByteArray data(qsizetype(to - from) * 2, '\0');
     for (auto it = from; it < to; ++it) {
-        data.append(char(*it & 0xFF));
-        data.append(char((*it >> 8) & 0xFF));
+        const qsizetype at = (it - from) * 2;
+        data[at] = char(*it & 0xFF);
+        data[at + 1] = char((*it >> 8) & 0xFF);
     }
     auto le = [](uint32_t v, int n) {
         QByteArray b;

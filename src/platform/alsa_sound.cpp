@@ -222,6 +222,7 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
         return request.asked +
                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / wave->rate));
     };
+    // Silence first, for what is left of the lead once the device is open.
     const auto opened = Clock::now() - request.asked;
     size_t silence =
         opened < kLead ? size_t(std::chrono::duration<double>(kLead - opened).count() * wave->rate) : size_t(0);

@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
-#include <complex>
 #include <numeric>
 
 namespace {
@@ -73,46 +72,71 @@ Measured Measure(const QByteArray& wave, const WaveFormat& format)
 std::vector<double> ThirdOctaveSpectrum(const QByteArray& wave, const WaveFormat& format)
 {
     constexpr int kSize = 4096;
+    // The window, the turns and the bit-reversed order of an in-place radix-2 transform,
+    // in plain arrays so the sanitizer build runs it in seconds.
+    static const auto tables = [] {
+        struct {
+            std::vector<double> window, cosine, sine;
+            std::vector<int> reversed;
+        } t;
+        for (int i = 0; i < kSize; ++i) {
+            t.window.push_back(0.5 - 0.5 * std::cos(2 * M_PI * i / kSize));
+            int r = 0;
+            for (int bit = 1, j = i; bit < kSize; bit <<= 1, j >>= 1)
+                r = (r << 1) | (j & 1);
+            t.reversed.push_back(r);
+        }
+        for (int k = 0; k < kSize / 2; ++k) {
+            t.cosine.push_back(std::cos(2 * M_PI * k / kSize));
+            t.sine.push_back(-std::sin(2 * M_PI * k / kSize));
+        }
+        return t;
+    }();
     const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
     const qsizetype frames = format.dataSize / 2;
     std::vector<double> power(kSize / 2 + 1, 0.0);
-    std::vector<std::complex<double>> block(kSize);
+    std::vector<double> reBlock(kSize);
+    std::vector<double> imBlock(kSize);
+    double* re = reBlock.data();
+    double* im = imBlock.data();
+    const double* window = tables.window.data();
+    const double* cosine = tables.cosine.data();
+    const double* sine = tables.sine.data();
     for (qsizetype start = 0; start < std::max<qsizetype>(frames, 1); start += kSize / 2) {
         for (int i = 0; i < kSize; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * i / kSize);
-            block[size_t(i)] = start + i < frames ? hann * samples[start + i] : 0.0;
+            const qsizetype at = start + tables.reversed[size_t(i)];
+            re[i] = at < frames ? window[at - start] * samples[at] : 0.0;
+            im[i] = 0;
         }
-        // An in-place radix-2 transform.
-        for (int i = 1, j = 0; i < kSize; ++i) {
-            int bit = kSize >> 1;
-            for (; j & bit; bit >>= 1)
-                j ^= bit;
-            j ^= bit;
-            if (i < j)
-                std::swap(block[size_t(i)], block[size_t(j)]);
-        }
-        for (int length = 2; length <= kSize; length <<= 1) {
-            const std::complex<double> turn = std::polar(1.0, -2 * M_PI / length);
-            for (int at = 0; at < kSize; at += length) {
-                std::complex<double> w = 1;
-                for (int k = 0; k < length / 2; ++k, w *= turn) {
-                    const std::complex<double> even = block[size_t(at + k)];
-                    const std::complex<double> odd = block[size_t(at + k + length / 2)] * w;
-                    block[size_t(at + k)] = even + odd;
-                    block[size_t(at + k + length / 2)] = even - odd;
+        for (int half = 1; half < kSize; half <<= 1) {
+            const int stride = kSize / (2 * half);
+            for (int at = 0; at < kSize; at += 2 * half) {
+                for (int k = 0; k < half; ++k) {
+                    const double c = cosine[k * stride];
+                    const double s = sine[k * stride];
+                    double* a = re + at + k;
+                    double* b = im + at + k;
+                    const double oddRe = a[half] * c - b[half] * s;
+                    const double oddIm = a[half] * s + b[half] * c;
+                    a[half] = *a - oddRe;
+                    b[half] = *b - oddIm;
+                    *a += oddRe;
+                    *b += oddIm;
                 }
             }
         }
         for (int k = 0; k <= kSize / 2; ++k)
-            power[size_t(k)] += std::norm(block[size_t(k)]);
+            power[size_t(k)] += re[k] * re[k] + im[k] * im[k];
     }
     std::vector<double> bands;
     for (int n = 15; n <= 40; ++n) {
         const double centre = std::pow(10.0, n / 10.0);
+        const double low = centre * std::pow(10.0, -0.05);
+        const double high = centre * std::pow(10.0, 0.05);
         double sum = 1e-3;  // far under one quantisation step's noise in any band
         for (int k = 0; k <= kSize / 2; ++k) {
             const double hz = double(k) * format.rate / kSize;
-            if (hz >= centre * std::pow(10.0, -0.05) && hz < centre * std::pow(10.0, 0.05))
+            if (hz >= low && hz < high)
                 sum += power[size_t(k)];
         }
         bands.push_back(10 * std::log10(sum));
