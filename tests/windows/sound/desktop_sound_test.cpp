@@ -387,8 +387,9 @@ TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
         SCOPED_TRACE("run " + std::to_string(run));
         capture.Take();
         fmSound->Player.PlaySystemSound(0);
-        ASSERT_TRUE(service->WaitUntilIdle(10000));
+        // Read while it plays: a full pipe would make the recorder drop samples.
         const PanHeard heard = HeardPan(TakeSound(capture));
+        ASSERT_TRUE(service->WaitUntilIdle(10000));
         EXPECT_GE(heard.topLeft, 0.9 * top) << "the left level reached during the pan";
         EXPECT_LE(heard.firstLeft, 0.1) << "the sound starts with the pan's first, low left levels";
         EXPECT_LE(heard.firstRight, 0.01) << "and not on the right, where the last pan ended";
