@@ -3,6 +3,7 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -83,6 +84,28 @@ private:
 // Rises from 0 and falls back to 0 over `fade` seconds at either end of `seconds`.
 double Edges(double t, double seconds, double fade) { return std::clamp(std::min(t, seconds - t) / fade, 0.0, 1.0); }
 
+// The sum of sin(h x) / h over `count` harmonics h = 1, 1 + step, 1 + 2 step ...; each
+// harmonic is turned from the one before, so a rich tone costs two sines a sample.
+double Harmonics(double x, int count, int step)
+{
+    const double s1 = std::sin(x);
+    if (count == 1)
+        return s1;
+    const double c1 = std::cos(x);
+    const double sStep = step == 1 ? s1 : 2 * s1 * c1;
+    const double cStep = step == 1 ? c1 : c1 * c1 - s1 * s1;
+    double sine = s1;
+    double cosine = c1;
+    double sum = 0;
+    for (int k = 0, h = 1; k < count; ++k, h += step) {
+        sum += sine / h;
+        const double next = sine * cStep + cosine * sStep;
+        cosine = cosine * cStep - sine * sStep;
+        sine = next;
+    }
+    return sum;
+}
+
 // A bubble's ring: a sine whose pitch rises by `rise` over its life, dying away.
 void Bubble(std::vector<double>& out, int start, double hz, double rise, double seconds, double amp)
 {
@@ -106,13 +129,9 @@ void Track::Tone(double at, double seconds, double freq, double endFreq, double 
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double f =
-            (freq + (endFreq - freq) * t / seconds) * (1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t));
-        phase += 2 * M_PI * f / kRate;
-        double v = 0;
-        for (int h = 1; h <= harmonics; ++h)
-            v += std::sin(phase * h) / h;
-        Add(start + i, amp * Envelope(t, seconds, attack, decay) * v);
+        const double vibrato = vibratoDepth > 0 ? 1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t) : 1.0;
+        phase += 2 * M_PI * (freq + (endFreq - freq) * t / seconds) * vibrato / kRate;
+        Add(start + i, amp * Envelope(t, seconds, attack, decay) * Harmonics(phase, harmonics, 1));
     }
 }
 
@@ -255,8 +274,10 @@ void Track::Whisper(Rng& rng, double at, double seconds, Vowel vowel, double amp
 void Track::Drip(Rng& rng, double at, double amp)
 {
     const double seconds = rng.Uniform(0.035, 0.12);
-    Bubble(samples_, int(at * kRate), rng.Uniform(450, 1500), rng.Uniform(1.3, 3.2), seconds, amp);
-    Noise(rng, at, 0.006, rng.Uniform(3000, 6000), 4000, amp * rng.Uniform(0.05, 0.25), 0.0005, 300);
+    const auto [hz, rise] = std::array{rng.Uniform(450, 1500), rng.Uniform(1.3, 3.2)};
+    Bubble(samples_, int(at * kRate), hz, rise, seconds, amp);
+    const auto [centre, splash] = std::array{rng.Uniform(3000, 6000), rng.Uniform(0.05, 0.25)};
+    Noise(rng, at, 0.006, centre, 4000, amp * splash, 0.0005, 300);
 }
 
 void Track::Stream(Rng& rng, double at, double seconds, double amp)
@@ -272,8 +293,9 @@ void Track::Stream(Rng& rng, double at, double seconds, double amp)
     }
     for (double t = 0; t < seconds - 0.03; t += rng.Uniform(0.003, 0.018)) {
         const double a = amp * rng.Uniform(0.08, 0.45) * Edges(t, seconds, 0.25);
-        Bubble(samples_, start + int(t * kRate), rng.Uniform(900, 3600), rng.Uniform(1.1, 2.0),
-               rng.Uniform(0.008, 0.03), a);
+        const auto [hz, rise, life] =
+            std::array{rng.Uniform(900, 3600), rng.Uniform(1.1, 2.0), rng.Uniform(0.008, 0.03)};
+        Bubble(samples_, start + int(t * kRate), hz, rise, life, a);
     }
 }
 
@@ -282,12 +304,59 @@ void Track::Step(Rng& rng, double at, double weight, bool leftFoot)
     const double pitch = (leftFoot ? 78 : 92) * rng.Uniform(0.88, 1.12);
     Knock(rng, at, pitch, weight * rng.Uniform(0.75, 1.0));  // the heel
     const double roll = rng.Uniform(0.05, 0.1);
-    Knock(rng, at + roll, pitch * rng.Uniform(1.2, 1.5), weight * rng.Uniform(0.25, 0.5));  // the toe
-    Noise(rng, at + roll * 0.5, rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), 2500, weight * rng.Uniform(0.08, 0.3),
-          0.01, 25);  // the sole scuffs
+    const auto [toe, toeWeight] = std::array{rng.Uniform(1.2, 1.5), rng.Uniform(0.25, 0.5)};
+    Knock(rng, at + roll, pitch * toe, weight * toeWeight);  // the toe
+    const auto [scuff, scuffHz, scuffWeight] =
+        std::array{rng.Uniform(0.05, 0.14), rng.Uniform(1800, 3500), rng.Uniform(0.08, 0.3)};
+    Noise(rng, at + roll * 0.5, scuff, scuffHz, 2500, weight * scuffWeight, 0.01, 25);  // the sole scuffs
     if (rng.Uniform(0, 1) < 0.2) {
-        const double hz = rng.Uniform(150, 300);
-        Creak(rng, at + 0.03, rng.Uniform(0.15, 0.3), hz, hz * rng.Uniform(0.8, 1.3), weight * 0.3);  // a board gives
+        const auto [hz, give, bend] = std::array{rng.Uniform(150, 300), rng.Uniform(0.15, 0.3), rng.Uniform(0.8, 1.3)};
+        Creak(rng, at + 0.03, give, hz, hz * bend, weight * 0.3);  // a board gives
+    }
+}
+
+void Track::Bell(double at, double seconds, double freq, double amp, double decay)
+{
+    constexpr double kRatio[] = {1.0, 2.76, 5.40, 8.93};
+    constexpr double kLevel[] = {1.0, 0.6, 0.4, 0.25};
+    for (size_t p = 0; p < std::size(kRatio); ++p) {
+        if (freq * kRatio[p] < kRate * 0.45)
+            Tone(at, seconds, freq * kRatio[p], freq * kRatio[p], amp * kLevel[p], 0.001, decay * (1 + p));
+    }
+}
+
+void Track::Buzz(double at, double seconds, double freq, double amp, int harmonics, double flutterHz)
+{
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    int odd = 0;  // the odd harmonics under the top of the band
+    while (odd < harmonics && freq * (2 * odd + 1) < kRate * 0.45)
+        ++odd;
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        phase += 2 * M_PI * freq / kRate;
+        const double v = Harmonics(phase, odd, 2);
+        const double flutter = flutterHz > 0 ? 0.6 + 0.4 * std::sin(2 * M_PI * flutterHz * t) : 1.0;
+        Add(start + i, amp * flutter * Edges(t, seconds, 0.01) * v);
+    }
+}
+
+void Track::Wind(Rng& rng, double at, double seconds, double fromHz, double toHz, double q, double amp)
+{
+    Resonator howl(fromHz, q);
+    Resonator body(fromHz * 0.5, 1.5);
+    const int start = int(at * kRate);
+    const int count = int(seconds * kRate);
+    const double waverHz = rng.Uniform(0.3, 0.8);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double u = t / seconds;
+        if (i % 32 == 0)
+            howl.Tune((fromHz + (toHz - fromHz) * u) * (1 + 0.08 * std::sin(2 * M_PI * waverHz * t)), q);
+        const double noise = rng.Uniform(-1, 1);
+        const double swell = 0.6 + 0.4 * std::sin(M_PI * u);
+        Add(start + i, amp * swell * Edges(t, seconds, 0.2) * (4 * howl(noise) + 0.3 * body(noise)));
     }
 }
 
@@ -369,11 +438,11 @@ QByteArray Track::Wave() const
     const auto from = loudFirst - std::min<std::ptrdiff_t>(kKeptEdge, loudFirst - pcm.begin());
     const auto to = loudLast + std::min<std::ptrdiff_t>(kKeptEdge, pcm.end() - loudLast);
 
-    QByteArray data;
-    data.reserve(int((to - from) * 2));
+    QByteArray data(qsizetype(to - from) * 2, '\0');
     for (auto it = from; it < to; ++it) {
-        data.append(char(*it & 0xFF));
-        data.append(char((*it >> 8) & 0xFF));
+        const qsizetype at = (it - from) * 2;
+        data[at] = char(*it & 0xFF);
+        data[at + 1] = char((*it >> 8) & 0xFF);
     }
     auto le = [](uint32_t v, int n) {
         QByteArray b;

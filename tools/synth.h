@@ -66,6 +66,14 @@ public:
     void Stream(Rng& rng, double at, double seconds, double amp);
     // One footstep: heel, then the roll to the toe with a scuff; each drawn anew.
     void Step(Rng& rng, double at, double weight, bool leftFoot);
+    // A struck metal body: a few inharmonic partials, the higher dying sooner.
+    void Bell(double at, double seconds, double freq, double amp, double decay);
+    // A buzz: odd harmonics of `freq` (a square-like wave), its loudness fluttering at
+    // `flutterHz` (0: steady).
+    void Buzz(double at, double seconds, double freq, double amp, int harmonics, double flutterHz);
+    // Wind: noise through a narrow resonance that glides from `fromHz` to `toHz` and
+    // wavers; `q` sets how much it whistles.
+    void Wind(Rng& rng, double at, double seconds, double fromHz, double toHz, double q, double amp);
     // Slow swelling of the whole track's loudness at the start and end.
     void Fade(double in, double out);
 

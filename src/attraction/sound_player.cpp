@@ -114,8 +114,6 @@ void SoundPlayer::LoadSystemLibrary()
 void SoundPlayer::PlaySystemSound(qint32 Index)
 {
     const QByteArray& wave = WaveList_Ghost.Items(Index).Wave;
-    if (!wave.isEmpty())
-        Sound().PlayWave(wave);
     for (int s = 1; s <= 200; ++s) {
         if (s == 1) {
             RightLevel = 0;
@@ -124,6 +122,10 @@ void SoundPlayer::PlaySystemSound(qint32 Index)
         if (s <= 50) {
             LeftLevel = s;
             NewVol(0);
+            // The pan's first levels are set before the sound is asked for, so they are
+            // the ones its first samples are heard with.
+            if (s == 1 && !wave.isEmpty())
+                Sound().PlayWave(wave);
         } else if (s >= 101 && s <= 150) {
             LeftLevel = 150 - s;
             NewVol(0);

@@ -1,6 +1,7 @@
 #include "attraction/wave_list.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -121,9 +122,11 @@ QByteArray ReadCompressed(Reader& in)
     return image;
 }
 
+// Whether the magic word at `at` matches as far as the image holds it.
 bool MagicAt(const QByteArray& image, int at, const char* magic)
 {
-    return std::memcmp(image.constData() + at, magic, 4) == 0;
+    const qsizetype held = std::clamp<qsizetype>(image.size() - at, 0, 4);
+    return held == 0 || std::memcmp(image.constData() + at, magic, size_t(held)) == 0;
 }
 
 // Empty or a wave image; an image that is no wave gives an empty wave.
@@ -131,23 +134,20 @@ QByteArray CheckedImage(QByteArray image)
 {
     if (image.isEmpty())
         return image;
-    // RIFF, size, WAVE, "fmt ", format size, then 14 bytes of the format record.
+    // RIFF, size, WAVE, "fmt ", format size, then 14 bytes of the format record. A
+    // magic word that differs where the image holds it makes it no wave, even when the
+    // image is too short; a short image whose words match so far is damage.
     struct Field {
         int at;
         const char* magic;
     };
     constexpr Field kMagic[] = {{0, "RIFF"}, {8, "WAVE"}, {12, "fmt "}};
-    const auto endsEarly = [&] {
-        Fail(QStringLiteral("The wave image ends early: %1 bytes hold no wave header").arg(image.size()));
-    };
     for (const Field& field : kMagic) {
-        if (image.size() < field.at + 4)
-            endsEarly();
         if (!MagicAt(image, field.at, field.magic))
             return {};
     }
     if (image.size() < 34)
-        endsEarly();
+        Fail(QStringLiteral("The wave image ends early: %1 bytes hold no wave header").arg(image.size()));
     return image;
 }
 

@@ -3,20 +3,28 @@
 #include <alsa/asoundlib.h>
 
 #include <QtGlobal>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "platform/level_timeline.h"
+
 namespace {
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 constexpr int kFormatPcm = 1;
 constexpr int kFormatExtensible = 0xFFFE;
-constexpr int kPeriodsPerSecond = 100;  // a level change is applied from the next 10 ms on
-constexpr unsigned kLatencyUs = 40000;  // queued in the device: short, so changes are heard soon
+using Clock = LevelTimeline::Clock;
+constexpr int kPeriodsPerSecond = 100;  // written to the device 10 ms at a time
+constexpr int kStepsPerSecond = 1000;   // each millisecond of a sound takes its own levels
+constexpr unsigned kLatencyUs = 40000;  // queued in the device
+// A sound is heard no sooner than this after it was asked for. Its frames go to the
+// device ahead of time; by then every level change of the sound's first moments has
+// been made (a pan runs on at once), so each millisecond takes the levels set at the
+// same point of the sound's time. Longer than what the device queues and pulls ahead.
+constexpr auto kLead = std::chrono::milliseconds(100);
 constexpr int kWaitStepMs = 10;
 constexpr uint32_t kFullLevels = 0xFFFFFFFF;
 }  // namespace
@@ -68,16 +76,20 @@ struct AlsaSoundService::Shared {
     bool quit = false;
     bool finished = false;
     QByteArray device;
-    std::optional<QByteArray> pending;
+    struct Request {
+        QByteArray image;
+        Clock::time_point asked;
+    };
+    std::optional<Request> pending;
     uint64_t generation = 0;
-    std::atomic<uint32_t> levels{kFullLevels};  // left in the high half, right in the low
+    LevelTimeline levels{kFullLevels};  // left in the high half, right in the low
 
     bool Interrupted(uint64_t of)
     {
         std::lock_guard lock(mutex);
         return quit || of != generation;
     }
-    Outcome Play(const QByteArray& image, uint64_t of);
+    Outcome Play(const Request& request, uint64_t of);
     void Run();
 };
 
@@ -108,7 +120,7 @@ void AlsaSoundService::PlayWave(const QByteArray& image)
 {
     {
         std::lock_guard lock(shared_->mutex);
-        shared_->pending = image;  // shares the bytes: they stay alive while they play
+        shared_->pending = Shared::Request{image, Clock::now()};  // shares the bytes: they stay alive while they play
         ++shared_->generation;
     }
     shared_->wake.notify_all();
@@ -126,7 +138,7 @@ void AlsaSoundService::StopSound()
 
 void AlsaSoundService::SetVolume(quint16 left, quint16 right)
 {
-    shared_->levels.store(uint32_t(left) << 16 | right, std::memory_order_relaxed);
+    shared_->levels.Set(uint32_t(left) << 16 | right, Clock::now());
 }
 
 bool AlsaSoundService::WaitUntilIdle(int timeoutMs)
@@ -143,13 +155,13 @@ void AlsaSoundService::Shared::Run()
         wake.wait(lock, [this] { return quit || pending; });
         if (quit)
             break;
-        QByteArray image = std::move(*pending);
+        Request request = std::move(*pending);
         pending.reset();
         const uint64_t of = generation;
         busy = true;
         lock.unlock();
-        Play(image, of);
-        image = QByteArray();
+        Play(request, of);
+        request.image = QByteArray();
         lock.lock();
         busy = false;
         if (!pending)
@@ -167,25 +179,26 @@ int Sample(const WaveFormat& wave, const char* at)
     return int16_t(uint16_t(uint8_t(at[0])) | uint16_t(uint8_t(at[1])) << 8);
 }
 
-// Frames of the wave as 16-bit stereo, each channel scaled by its level.
-void ToStereo(const WaveFormat& wave, const char* frames, size_t count, uint32_t levels, std::vector<int16_t>& out)
+// Frames of the wave as 16-bit stereo from out[2 * at] on, each channel scaled by its level.
+void ToStereo(const WaveFormat& wave, const char* frames, size_t count, uint32_t levels, std::vector<int16_t>& out,
+              size_t at)
 {
     const int64_t left = levels >> 16;
     const int64_t right = levels & 0xFFFF;
     const int sampleBytes = wave.bits / 8;
-    out.resize(count * 2);
     for (size_t i = 0; i < count; ++i) {
         const char* frame = frames + i * size_t(wave.channels * sampleBytes);
         const int l = Sample(wave, frame);
         const int r = wave.channels == 2 ? Sample(wave, frame + sampleBytes) : l;
-        out[2 * i] = int16_t(l * left / 65535);
-        out[2 * i + 1] = int16_t(r * right / 65535);
+        out[2 * (at + i)] = int16_t(l * left / 65535);
+        out[2 * (at + i) + 1] = int16_t(r * right / 65535);
     }
 }
 }  // namespace
 
-Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
+Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
 {
+    const QByteArray& image = request.image;
     const std::optional<WaveFormat> wave = ParseWavePcm(image);
     if (!wave || wave->dataSize == 0)
         return Outcome::Finished;
@@ -203,20 +216,41 @@ Outcome AlsaSoundService::Shared::Play(const QByteArray& image, uint64_t of)
     const char* frames = image.constData() + wave->dataOffset;
     const size_t total = size_t(wave->dataSize) / frameBytes;
     const size_t period = std::max<size_t>(32, size_t(wave->rate / kPeriodsPerSecond));
+    const size_t step = std::max<size_t>(1, size_t(wave->rate / kStepsPerSecond));
+    // Frame n of the sound is at request.asked + n / rate in the levels' time.
+    const auto timeOf = [&](size_t frame) {
+        return request.asked +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / wave->rate));
+    };
+    // Silence first, for what is left of the lead once the device is open.
+    const auto opened = Clock::now() - request.asked;
+    size_t silence =
+        opened < kLead ? size_t(std::chrono::duration<double>(kLead - opened).count() * wave->rate) : size_t(0);
     std::vector<int16_t> buffer;
     size_t next = 0;    // the first frame not yet converted
     size_t queued = 0;  // converted frames not yet written
     size_t written = 0;
     Outcome outcome = Outcome::Finished;
-    while (next < total || queued > written) {
+    while (silence > 0 || next < total || queued > written) {
         if (Interrupted(of)) {
             outcome = Outcome::Interrupted;
             break;
         }
         if (written == queued) {
-            queued = std::min(period, total - next);
-            ToStereo(*wave, frames + next * frameBytes, queued, levels.load(std::memory_order_relaxed), buffer);
-            next += queued;
+            if (silence > 0) {
+                queued = std::min(period, silence);
+                buffer.assign(queued * 2, 0);
+                silence -= queued;
+            } else {
+                queued = std::min(period, total - next);
+                buffer.resize(queued * 2);
+                for (size_t done = 0; done < queued; done += step) {
+                    const size_t count = std::min(step, queued - done);
+                    ToStereo(*wave, frames + (next + done) * frameBytes, count, levels.At(timeOf(next + done)), buffer,
+                             done);
+                }
+                next += queued;
+            }
             written = 0;
         }
         const snd_pcm_sframes_t n =

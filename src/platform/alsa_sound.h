@@ -5,8 +5,11 @@
 // owns what it still uses.
 //
 // Every wave goes out as 16-bit stereo, so a mono wave can be placed left or right:
-// the left/right levels are a gain on the samples, read again for each 10 ms period
-// written, with 40 ms queued in the device. The desktop's mixer is never touched.
+// the left/right levels are a gain on the samples. Each millisecond of a sound takes
+// the levels set at that point of the sound's time, counted from the request, so a
+// change made while it plays is heard where it was made, the device's opening and
+// queue notwithstanding; for that a sound starts 100 ms after the request at the
+// soonest. The desktop's mixer is never touched.
 #include <QByteArray>
 #include <memory>
 #include <optional>

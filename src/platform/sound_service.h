@@ -14,7 +14,8 @@ public:
     virtual void PlayWave(const QByteArray& image) = 0;
     virtual void StopSound() = 0;
     // The level of each channel of the program's stream, 0..65535 and linear in
-    // amplitude (32767 is half); it holds for the sound playing and the ones after.
+    // amplitude (32767 is half); it holds for the sound playing and the ones after,
+    // from the point of the playing sound reached in the time since it was asked for.
     virtual void SetVolume(quint16 left, quint16 right) = 0;
 };
 

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
+#include <numeric>
 
 namespace {
 const QString kBuild = QStringLiteral(TARQUELL_BUILD_DIR);
@@ -32,10 +34,11 @@ ToolRun Tool(const QString& program, const QStringList& args)
 }
 ToolRun Gsn(const QStringList& args) { return Tool(kBuild + QStringLiteral("/tarquell-gsn"), args); }
 
-// The integrated loudness (EBU R128) of a 16-bit mono wave, and the silence (under
-// -60 dBFS) at its start and end, in seconds.
+// The integrated loudness (EBU R128) of a 16-bit mono wave, its peak in dBFS, and the
+// silence (under -60 dBFS) at its start and end, in seconds.
 struct Measured {
     double lufs = 0;
+    double peakDb = 0;
     double leadingSilence = 0;
     double trailingSilence = 0;
 };
@@ -55,9 +58,106 @@ Measured Measure(const QByteArray& wave, const WaveFormat& format)
     size_t trail = 0;
     while (trail < frames && silent(frames - 1 - trail))
         ++trail;
+    int peak = 0;
+    for (size_t i = 0; i < frames; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    m.peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
     m.leadingSilence = double(lead) / format.rate;
     m.trailingSilence = double(trail) / format.rate;
     return m;
+}
+
+// The power in each third-octave band (centres 10^(n/10) Hz, 31.6 Hz .. 10 kHz), in dB,
+// of a 16-bit mono wave: Hann-windowed 4096-frame blocks, half overlapping, summed.
+std::vector<double> ThirdOctaveSpectrum(const QByteArray& wave, const WaveFormat& format)
+{
+    constexpr int kSize = 4096;
+    // The window, the turns and the bit-reversed order of an in-place radix-2 transform,
+    // in plain arrays so the sanitizer build runs it in seconds.
+    static const auto tables = [] {
+        struct {
+            std::vector<double> window, cosine, sine;
+            std::vector<int> reversed;
+        } t;
+        for (int i = 0; i < kSize; ++i) {
+            t.window.push_back(0.5 - 0.5 * std::cos(2 * M_PI * i / kSize));
+            int r = 0;
+            for (int bit = 1, j = i; bit < kSize; bit <<= 1, j >>= 1)
+                r = (r << 1) | (j & 1);
+            t.reversed.push_back(r);
+        }
+        for (int k = 0; k < kSize / 2; ++k) {
+            t.cosine.push_back(std::cos(2 * M_PI * k / kSize));
+            t.sine.push_back(-std::sin(2 * M_PI * k / kSize));
+        }
+        return t;
+    }();
+    const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
+    const qsizetype frames = format.dataSize / 2;
+    std::vector<double> power(kSize / 2 + 1, 0.0);
+    std::vector<double> reBlock(kSize);
+    std::vector<double> imBlock(kSize);
+    double* re = reBlock.data();
+    double* im = imBlock.data();
+    const double* window = tables.window.data();
+    const double* cosine = tables.cosine.data();
+    const double* sine = tables.sine.data();
+    for (qsizetype start = 0; start < std::max<qsizetype>(frames, 1); start += kSize / 2) {
+        for (int i = 0; i < kSize; ++i) {
+            const qsizetype at = start + tables.reversed[size_t(i)];
+            re[i] = at < frames ? window[at - start] * samples[at] : 0.0;
+            im[i] = 0;
+        }
+        for (int half = 1; half < kSize; half <<= 1) {
+            const int stride = kSize / (2 * half);
+            for (int at = 0; at < kSize; at += 2 * half) {
+                for (int k = 0; k < half; ++k) {
+                    const double c = cosine[k * stride];
+                    const double s = sine[k * stride];
+                    double* a = re + at + k;
+                    double* b = im + at + k;
+                    const double oddRe = a[half] * c - b[half] * s;
+                    const double oddIm = a[half] * s + b[half] * c;
+                    a[half] = *a - oddRe;
+                    b[half] = *b - oddIm;
+                    *a += oddRe;
+                    *b += oddIm;
+                }
+            }
+        }
+        for (int k = 0; k <= kSize / 2; ++k)
+            power[size_t(k)] += re[k] * re[k] + im[k] * im[k];
+    }
+    std::vector<double> bands;
+    for (int n = 15; n <= 40; ++n) {
+        const double centre = std::pow(10.0, n / 10.0);
+        const double low = centre * std::pow(10.0, -0.05);
+        const double high = centre * std::pow(10.0, 0.05);
+        double sum = 1e-3;  // far under one quantisation step's noise in any band
+        for (int k = 0; k <= kSize / 2; ++k) {
+            const double hz = double(k) * format.rate / kSize;
+            if (hz >= low && hz < high)
+                sum += power[size_t(k)];
+        }
+        bands.push_back(10 * std::log10(sum));
+    }
+    return bands;
+}
+
+double Pearson(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const double n = double(a.size());
+    const double meanA = std::accumulate(a.begin(), a.end(), 0.0) / n;
+    const double meanB = std::accumulate(b.begin(), b.end(), 0.0) / n;
+    double ab = 0;
+    double aa = 0;
+    double bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return ab / std::sqrt(aa * bb);
 }
 
 QByteArray ReadAll(const QString& path)
@@ -104,14 +204,46 @@ TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsOfOneLoudnessAndTheSystemL
                 EXPECT_LE(seconds, longSound ? 8.0 : 2.0) << i;
                 const Measured heard = Measure(item.Wave, *format);
                 EXPECT_NEAR(heard.lufs, -20, 1) << i;
-                EXPECT_LE(heard.leadingSilence, 0.3) << i;
-                EXPECT_LE(heard.trailingSilence, 0.3) << i;
+                EXPECT_LT(heard.peakDb, -1) << i;
+                EXPECT_LE(heard.leadingSilence, 0.005) << i;
+                EXPECT_LE(heard.trailingSilence, 0.005) << i;
                 distinct.insert(item.Wave);
             }
             EXPECT_EQ(distinct.size(), list.Count());
         }
     }
     EXPECT_TRUE(sawCompressed && sawStored);
+}
+
+TEST(ShippedLibraries, TenSoundsOfALibraryDifferInTheirSpectra)
+{
+    // Two sounds whose third-octave spectra correlate above 0.99 sound like one sound
+    // again, whatever their pitch; a library may hold a few such pairs, not more.
+    SoundRecorder quiet;
+    for (int special = 0; special <= 5; ++special) {
+        for (const char* kind : {"b", "m"}) {
+            const QString name = QString::number(special) + kind + ".gsn";
+            SCOPED_TRACE(name.toStdString());
+            TWaveList list;
+            ASSERT_NO_THROW(LoadWaveList(list, kShipped + name));
+            ASSERT_EQ(list.Count(), 10);
+            std::vector<std::vector<double>> spectra;
+            for (int i = 0; i < list.Count(); ++i) {
+                const auto format = ParseWaveFormat(list.Items(i).Wave);
+                ASSERT_TRUE(format && format->dataOffset > 0 && format->bits == 16 && format->channels == 1);
+                spectra.push_back(ThirdOctaveSpectrum(list.Items(i).Wave, *format));
+            }
+            QStringList alike;
+            for (size_t a = 0; a < spectra.size(); ++a) {
+                for (size_t b = a + 1; b < spectra.size(); ++b) {
+                    const double r = Pearson(spectra[a], spectra[b]);
+                    if (r > 0.99)
+                        alike << QStringLiteral("%1~%2 (%3)").arg(a).arg(b).arg(r, 0, 'f', 4);
+                }
+            }
+            EXPECT_LE(alike.size(), 4) << "pairs alike: " << alike.join(", ").toStdString();
+        }
+    }
 }
 
 TEST(ShippedLibraries, AreTheSameOnEveryBuild)

@@ -214,6 +214,8 @@ TEST_F(SoundPlayerTest, SystemSoundPansFromLeftToRightIn151Updates)
 
     player.PlaySystemSound(0);
     EXPECT_EQ(sound.played, std::vector{Wave(QStringLiteral("zero"))});
+    EXPECT_EQ(sound.volumesBeforePlay, std::vector<size_t>{151 + 2})
+        << "the wave is asked for once the pan's first levels are set, so its first samples have them";
 }
 
 TEST_F(SoundPlayerTest, SystemSoundOutsideTheListRaisesTheIndexErrorAndDoesNothing)

@@ -124,8 +124,13 @@ TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
         service.PlayWave(WaveImage(c.channels, c.rate, c.bits, frames, c.extraChunk));
         ASSERT_TRUE(service.WaitUntilIdle(20000));
         const QByteArray expected = Stereo16(frames, c.channels, c.bits, c.left, c.right);
-        const QByteArray played = ReadAll(out);
-        ASSERT_EQ(played.size(), expected.size());
+        const QByteArray output = ReadAll(out);
+        // The sound starts at most 100 ms after it was asked for, silence before it.
+        ASSERT_GE(output.size(), expected.size());
+        const QByteArray lead = output.left(output.size() - expected.size());
+        EXPECT_LE(lead.size(), c.rate / 10 * 4);
+        EXPECT_EQ(lead.count('\0'), lead.size()) << "silence";
+        const QByteArray played = output.mid(lead.size());
         EXPECT_TRUE(played == expected);
         if (c.channels == 2 && c.bits == 16 && c.left == 65535 && c.right == 65535) {
             EXPECT_TRUE(played == frames) << "full level leaves the samples as they are";

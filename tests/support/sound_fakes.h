@@ -18,11 +18,16 @@ public:
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-    void PlayWave(const QByteArray& image) override { played.push_back(image); }
+    void PlayWave(const QByteArray& image) override
+    {
+        played.push_back(image);
+        volumesBeforePlay.push_back(volumes.size());
+    }
     void StopSound() override { ++stops; }
     void SetVolume(quint16 left, quint16 right) override { volumes.emplace_back(left, right); }
 
     std::vector<QByteArray> played;
+    std::vector<size_t> volumesBeforePlay;  // how many level changes came before each play
     int stops = 0;
     std::vector<std::pair<quint16, quint16>> volumes;
 

@@ -4,6 +4,7 @@
 // is captured through the sink's monitor.
 #include "attraction/wave_list_writer.h"
 #include "platform/alsa_sound.h"
+#include "support/event_wait.h"
 #include "support/ghost_turn_windows.h"
 #include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
@@ -207,6 +208,52 @@ void PutLibrary(const QString& path, int waves)
     file.write(WaveListFile(items));
 }
 
+// What the sink plays from now until a sound has come and gone (200 ms of silence after it).
+QByteArray TakeSound(Capture& capture)
+{
+    constexpr int kQuiet = 30;
+    QByteArray pcm;
+    const auto ended = [&] {
+        pcm += capture.Take();
+        const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
+        const qsizetype values = pcm.size() / 2;
+        const auto loud = [&](qsizetype i) { return std::abs(samples[i]) > kQuiet; };
+        qsizetype last = values - 1;
+        while (last >= 0 && !loud(last))
+            --last;
+        return last >= 0 && values - 1 - last >= 2 * kRate / 5;
+    };
+    EXPECT_TRUE(WaitUntil(ended, 15000)) << "no sound came and went";
+    return pcm;
+}
+
+// The test sound's pan as the sink got it, against the sine's own amplitude: the
+// loudest left sample, and the loudest samples of the sound's first 5 ms.
+struct PanHeard {
+    double topLeft = 0;
+    double firstLeft = 0;
+    double firstRight = 0;
+};
+PanHeard HeardPan(const QByteArray& pcm)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
+    const qsizetype frames = pcm.size() / 4;
+    PanHeard heard;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < frames; ++i) {
+        const double left = std::abs(samples[2 * i]) / kAmplitude;
+        const double right = std::abs(samples[2 * i + 1]) / kAmplitude;
+        if (first < 0 && (left + right) * kAmplitude > 30)
+            first = i;
+        if (first >= 0 && i < first + kRate / 200) {
+            heard.firstLeft = std::max(heard.firstLeft, left);
+            heard.firstRight = std::max(heard.firstRight, right);
+        }
+        heard.topLeft = std::max(heard.topLeft, left);
+    }
+    return heard;
+}
+
 class EnvironmentOverride {
 public:
     EnvironmentOverride(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name))
@@ -311,4 +358,40 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
 
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);
+}
+
+TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
+{
+    SoundServer server;
+    if (const QString why = server.Start(); !why.isEmpty())
+        GTEST_SKIP() << "no sound server could be started here: " << why.toStdString();
+    EnvironmentOverride address("PULSE_SERVER", server.Address().toUtf8());
+    EnvironmentOverride home("HOME", server.Home().toUtf8());
+    snd_config_update_free_global();
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Res/Snd"));
+    PutLibrary(folder.filePath(QStringLiteral("Res/Snd/0s.gsn")), 4);
+    ProgramFolderOverride programFolder(folder.path());
+    auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
+    ASSERT_NE(service, nullptr);
+    Capture capture(server);
+    GhostTurnWindows windows;
+    fmSound->Settings.Value_Max = 100;
+    fmSound->Player.LoadSystemLibrary();
+
+    // The pan rises on the left to level 50, half the amplitude, for about 50 ms, then
+    // moves to the right; each run starts where the last one ended, on the right.
+    const double top = 32767.0 / 65535;
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        capture.Take();
+        fmSound->Player.PlaySystemSound(0);
+        // Read while it plays: a full pipe would make the recorder drop samples.
+        const PanHeard heard = HeardPan(TakeSound(capture));
+        ASSERT_TRUE(service->WaitUntilIdle(10000));
+        EXPECT_GE(heard.topLeft, 0.9 * top) << "the left level reached during the pan";
+        EXPECT_LE(heard.firstLeft, 0.1) << "the sound starts with the pan's first, low left levels";
+        EXPECT_LE(heard.firstRight, 0.01) << "and not on the right, where the last pan ended";
+    }
 }
