@@ -248,12 +248,12 @@ TEST_P(EachWayOfClosing, TheQueuedAndTheNextClientErrorShowTheirBoxes)
             client->Send("ExecCommand|abc");
             break;
         case 3:  // both boxes are over: one more error, later
-            if (op.ended < 2 || QApplication::activeModalWidget())
+            if (op.ended < 2 || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 return;
             client->Send("ExecCommand|ghi");
             break;
         case 4:
-            if (op.ended < 3 || QApplication::activeModalWidget())
+            if (op.ended < 3 || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 return;
             Click(fmNet->Sb_Close);
             break;
