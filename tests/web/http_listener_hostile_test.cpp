@@ -295,7 +295,8 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
 namespace {
 // Many connections that hold a slot without finishing a request: idle ones, or ones
 // that send a byte of an endless head every 300 ms; with `reopen`, each one the
-// listener closes is opened again at once, so the crowd never thins out.
+// listener closes is opened again at once (up to 500 a second, more than twice what a
+// lock-out took), so the crowd never thins out.
 class Crowd {
 public:
     Crowd(int port, int count, bool trickle, bool reopen) : port_(port), trickle_(trickle), reopen_(reopen)
@@ -335,15 +336,20 @@ private:
                 fds.push_back(pollfd{sock, POLLIN, 0});
             ::poll(fds.data(), fds.size(), 20);
             char buffer[256];
-            for (size_t i = 0; i < fds.size() && !stop_; ++i) {
+            for (size_t i = 0; i < fds.size(); ++i) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ||
                     ::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
                     continue;
                 ::close(socks_[i]);
-                socks_[i] = reopen_ ? Open() : -1;
-                reopened_ += reopen_ ? 1 : 0;
+                socks_[i] = -1;
+                owed_ += reopen_ ? 1 : 0;
             }
             std::erase(socks_, -1);
+            for (int n = 0; owed_ > 0 && n < kReopenEachTurn && !stop_; ++n, --owed_)
+                if (const int sock = Open(); sock >= 0) {
+                    socks_.push_back(sock);
+                    ++reopened_;
+                }
             if (trickle_ && MillisSince(lastTrickle) >= 300) {
                 lastTrickle = Clock::now();
                 for (int sock : socks_)
@@ -352,9 +358,11 @@ private:
         }
     }
 
+    static constexpr int kReopenEachTurn = 10;  // turns of about 20 ms
     int port_;
     bool trickle_;
     bool reopen_;
+    int owed_ = 0;
     std::vector<int> socks_;
     std::atomic<bool> stop_{false};
     std::atomic<int> reopened_{0};
