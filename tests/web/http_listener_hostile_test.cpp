@@ -281,8 +281,12 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
     std::vector<int> clients = OpenIdle(500);
     for (int sock : clients)
         ASSERT_EQ(::send(sock, partial.data(), partial.size(), MSG_NOSIGNAL), ssize_t(partial.size()));
-    std::this_thread::sleep_for(milliseconds(500));  // read by the listener
-    const long heldBytes = ResidentBytes();
+    // Read by the listener: on a busy machine that can take a while.
+    long heldBytes = ResidentBytes();
+    for (const auto start = Clock::now(); heldBytes - idleBytes <= 20L << 20 && MillisSince(start) < 3000;) {
+        std::this_thread::sleep_for(milliseconds(50));
+        heldBytes = std::max(heldBytes, ResidentBytes());
+    }
     CloseAll(clients);
     std::this_thread::sleep_for(milliseconds(300));
     ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
