@@ -1,6 +1,7 @@
 // Lines handled per second by the client server (every line brings the 527-byte
 // user-variables line to every connected client), for 1 and 100 connected clients,
-// next to a plain QTcpServer that echoes the same lines back to their sender.
+// next to a plain QTcpServer that echoes the same lines back to their sender. The
+// sender is a logged-in client, each client at an address of its own.
 #include "netserver/client_server.h"
 #include "netserver/user_register.h"
 #include "platform/shell.h"
@@ -22,15 +23,32 @@ void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); }
 
 // A peer that counts the lines it receives.
 struct Peer {
-    explicit Peer(quint16 port)
+    Peer(quint16 port, int n)
     {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { lines += socket.readAll().count('\n'); });
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const QByteArray bytes = socket.readAll();
+            lines += bytes.count('\n');
+            last = (last + bytes).right(1024);
+        });
+        socket.bind(QHostAddress(QStringLiteral("127.0.7.%1").arg(n + 1)), 0);
         socket.connectToHost(QHostAddress::LocalHost, port);
         while (socket.state() != QAbstractSocket::ConnectedState)
             Pump();
     }
+    // Logs in, or with the echo server just has the line echoed; returns once every
+    // reply is in.
+    void LogIn()
+    {
+        socket.write(
+            "login\x01"
+            "Client_1\x01"
+            "Zt_1\n");
+        while (!last.endsWith("Zt_1\n") && !last.endsWith(UserVariablesLine()))
+            Pump();
+    }
     QTcpSocket socket;
     qint64 lines = 0;
+    QByteArray last;
 };
 
 // The baseline: echoes every line to its sender, one write per line, sent when the
@@ -79,10 +97,13 @@ void Run(benchmark::State& state)
     Server server;
     std::vector<std::unique_ptr<Peer>> peers;
     for (int i = 0; i < state.range(0); ++i)
-        peers.push_back(std::make_unique<Peer>(server.Port()));
+        peers.push_back(std::make_unique<Peer>(server.Port(), i));
     for (int i = 0; i < 20; ++i)
         Pump();
     Peer& sender = *peers.front();
+    sender.LogIn();
+    for (int i = 0; i < 20; ++i)
+        Pump();
     for (auto _ : state) {
         const qint64 target = sender.lines + kBatch;
         QByteArray batch;

@@ -12,6 +12,7 @@
 #include "netserver/client_server.h"
 #include "netserver/user_register.h"
 #include "platform/error_box.h"
+#include "platform/monotonic_clock.h"
 #include "platform/registry_hive.h"
 #include "platform/shell.h"
 
@@ -127,6 +128,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication app(*argc, *argv);
     SetBeepSink([] {});
     SetErrorBoxSink(ErrorBoxUp);
+    // Time runs 20 ms per look, so that the limits on a peer's pace sometimes hold its
+    // lines back and mostly let them through at the speed of the input.
+    SetMonotonicClock([] {
+        static qint64 now = 0;
+        return now += 20;
+    });
     world = new World;
     RegistryHive::Instance().UseFile(world->dir.filePath(QStringLiteral("registry.sqlite3")));
     world->users.LoadUsers();

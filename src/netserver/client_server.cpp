@@ -3,8 +3,12 @@
 #include "netserver/cp1251.h"
 #include "netserver/strtok.h"
 #include "platform/app_error.h"
+#include "platform/monotonic_clock.h"
 #include "platform/shell.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -105,34 +109,72 @@ void ClientServer::ServerClientRead(ClientSocket* socket)
 {
     if (!socket->Connected())
         return;
-    const QByteArray arrival = socket->ReceiveText();
     TClientSession* session = SessionOf(socket);
     if (!session)
         return;
-    qsizetype pos = 0;
-    while (pos < arrival.size()) {
+    // Whatever this turn leaves, a later one takes up: the rest of the arrival, bytes
+    // still unread, or a line held back by a limit.
+    qint64 waitMillis = 0;
+    auto later = qScopeGuard([&] {
+        if (SessionOf(socket) == session &&
+            (session->ArrivalPos < session->Arrival.size() || socket->BytesAvailable() > 0))
+            socket->ReadAgainLater(int(std::min<qint64>(waitMillis, kRecheckMillis)));
+    });
+    QElapsedTimer turn;
+    turn.start();
+    for (int handled = 0; handled < kLinesPerTurn && !turn.hasExpired(kTurnMillis);) {
+        if (session->ArrivalPos >= session->Arrival.size()) {
+            session->Arrival = socket->ReceiveText();
+            session->ArrivalPos = 0;
+            if (session->Arrival.isEmpty())
+                return;
+        }
+        const QByteArray& arrival = session->Arrival;
+        const qsizetype pos = session->ArrivalPos;
         const qsizetype lf = arrival.indexOf(LF, pos);
         const qsizetype end = lf < 0 ? arrival.size() : lf;
         if (session->LineBuffer.size() + (end - pos) > kMaxLineLength) {
             socket->Close();  // a line past the limit: the client is not speaking the protocol
             return;
         }
+        if (lf < 0) {
+            session->LineBuffer.append(arrival.constData() + pos, end - pos);
+            session->ArrivalPos = arrival.size();
+            continue;
+        }
+        if (!IsLoggedIn(socket)) {
+            waitMillis = WaitBeforeLine(socket, session->LineBuffer + arrival.mid(pos, end - pos));
+            if (waitMillis > 0)
+                return;
+        }
         session->LineBuffer.append(arrival.constData() + pos, end - pos);
-        if (lf < 0)
-            return;
-        pos = lf + 1;
+        session->ArrivalPos = lf + 1;
         try {
             ProcessClientLine(socket);
         } catch (...) {
             // The rest of the arrival is dropped; the next line starts afresh.
-            if (SessionOf(socket) == session)
+            if (SessionOf(socket) == session) {
                 session->LineBuffer.clear();
+                session->Arrival.clear();
+                session->ArrivalPos = 0;
+            }
             throw;
         }
         if (SessionOf(socket) != session)
             return;  // closed while its line was handled: the rest is dropped
         session->LineBuffer.clear();
+        ++handled;
     }
+}
+
+qint64 ClientServer::WaitBeforeLine(ClientSocket* socket, const QByteArray& line)
+{
+    const QString address = socket->RemoteAddress();
+    const qint64 now = MonotonicMillis();
+    if (Field(line, 1) == "login")
+        if (const qint64 wait = limits_.LoginWait(address, now); wait > 0)
+            return wait;
+    return limits_.TakeLine(address, now);
 }
 
 void ClientServer::ProcessClientLine(ClientSocket* socket)
@@ -166,12 +208,15 @@ void ClientServer::DoLogin(ClientSocket* socket, const QByteArray& line)
     }
     TNetUser* user = Users.Find(name, password);
     if (!user) {
+        limits_.LoginFailed(address, MonotonicMillis());
         socket->SendText(QByteArrayLiteral("AcsessDeny\n"));
         return;
     }
+    limits_.LoginSucceeded(address);
     TClientSession* session = SessionOf(socket);
     session->LoggedIn = true;
     session->User = user;
+    socket->SetTrusted(true);
     RefreshActiveClients();
     SendPrivileges(socket, *user);
     socket->SendText("LoggedAs" + QByteArray(1, SOH) + name + LF);

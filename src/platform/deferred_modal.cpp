@@ -1,6 +1,9 @@
 #include "platform/deferred_modal.h"
 
+#include "platform/guard.h"
+
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <deque>
 
 namespace {
@@ -19,6 +22,8 @@ Deferred& State()
     return state;
 }
 
+void Schedule();
+
 void ShowWaiting()
 {
     Deferred& s = State();
@@ -26,12 +31,19 @@ void ShowWaiting()
     if (s.showing)
         return;  // the loop below picks it up when the box on screen closes
     s.showing = true;
+    // However the box or window on screen ends, the next one waiting gets its turn;
+    // should the loop itself be left early, a later turn of the event loop goes on.
+    auto next = qScopeGuard([&s] {
+        s.showing = false;
+        if (!s.waiting.empty())
+            Schedule();
+    });
     while (!s.waiting.empty()) {
         const std::function<void()> show = std::move(s.waiting.front());
         s.waiting.pop_front();
-        show();
+        // A failure inside a show is reported like any other and ends that show only.
+        Guarded(show);
     }
-    s.showing = false;
 }
 
 void Schedule()
@@ -61,3 +73,5 @@ bool DeferIfInsideCallback(std::function<void()> show)
         Schedule();
     return true;
 }
+
+int WaitingModals() { return int(State().waiting.size()); }

@@ -25,4 +25,9 @@ bool InsideCallback();
 // an id, never a raw pointer). Elsewhere returns false, and the caller shows at once.
 // A peer that raises errors without end must not stack boxes without end, so only a
 // few wait; the rest are dropped.
+// However a show ends (its box closed by any means, or an exception out of it, which is
+// reported in the error box), the next one waiting is shown.
 bool DeferIfInsideCallback(std::function<void()> show);
+
+// Shows queued and not yet begun.
+int WaitingModals();

@@ -47,8 +47,7 @@ struct HttpListener::Running {
     asio::io_context context{kServiceThreads};
     tcp::acceptor acceptor{context};
     asio::steady_timer retry{context};
-    std::shared_ptr<HttpListenerShared> shared = std::make_shared<HttpListenerShared>();
-    int maxConnections = kMaxConnections;
+    std::shared_ptr<HttpListenerShared> shared;
     int port = 0;
     std::vector<std::thread> threads;
 
@@ -83,9 +82,7 @@ struct HttpListener::Running {
                 });
                 return;
             }
-            // Past the cap the socket is simply closed as it goes out of scope here.
-            if (shared->open < maxConnections)
-                ServeHttpConnection(std::move(socket), shared);
+            ServeHttpConnection(std::move(socket), shared);
             Accept();
         });
     }
@@ -114,8 +111,8 @@ bool HttpListener::Start(int port, HttpHandler handler)
         return false;
 
     auto running = std::make_unique<Running>();
+    running->shared = std::make_shared<HttpListenerShared>(ConnectionsThatFit());
     running->shared->handler = std::move(handler);
-    running->maxConnections = ConnectionsThatFit();
     if (!running->Listen(port))
         return false;
     running->Accept();

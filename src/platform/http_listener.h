@@ -35,7 +35,9 @@ struct HttpListenerTimeouts {
 
 class HttpListener {
 public:
-    // Connections open at once; further ones are closed as soon as they are accepted.
+    // Connections open at once. When full, a new connection takes the slot of the
+    // oldest one that has not sent its request head yet (see HttpListenerSlots); only
+    // when none is left to close is the new one closed as soon as it is accepted.
     static constexpr int kMaxConnections = 1000;
     // A longer head is answered 431 and the connection closed.
     static constexpr std::size_t kMaxHeadBytes = HttpRequestHead::kMaxBytes;

@@ -1,5 +1,6 @@
 #include "platform/http_listener_connection.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -10,24 +11,31 @@
 #include <array>
 #include <chrono>
 
-namespace {
-
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+
+namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
+}  // namespace
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class HttpListenerConnection : public std::enable_shared_from_this<HttpListenerConnection> {
 public:
-    Connection(asio::ip::tcp::socket socket, std::shared_ptr<HttpListenerShared> shared)
+    HttpListenerConnection(asio::ip::tcp::socket socket, std::shared_ptr<HttpListenerShared> shared,
+                           HttpListenerSlots::Id slot)
         : stream_(std::move(socket)),
           shared_(std::move(shared)),
+          slot_(slot),
           requestDeadline_(Clock::now() + Millis(HttpListenerTimeouts::kRequestMillis))
     {
-        ++shared_->open;
     }
-    ~Connection() { --shared_->open; }
+    ~HttpListenerConnection()
+    {
+        const std::lock_guard hold(shared_->lock);
+        shared_->slots.Closed(slot_);
+        shared_->connections.erase(slot_);
+    }
 
     void ReadHead()
     {
@@ -37,12 +45,23 @@ public:
         });
     }
 
+    // Gives up the slot for a newer connection: ends whatever the connection waits for.
+    void Evict()
+    {
+        asio::post(stream_.get_executor(), [self = shared_from_this()] { self->stream_.close(); });
+    }
+
 private:
     void OnRead(beast::error_code error, size_t n)
     {
         if (error)
             return;  // out of time, closed or reset by the client: the connection just ends
-        switch (head_.Feed({chunk_.data(), n})) {
+        const HttpRequestHead::State state = head_.Feed({chunk_.data(), n});
+        if (state != HttpRequestHead::State::Incomplete) {
+            const std::lock_guard hold(shared_->lock);
+            shared_->slots.Finished(slot_);
+        }
+        switch (state) {
         case HttpRequestHead::State::Incomplete:
             ReadHead();
             return;
@@ -107,15 +126,30 @@ private:
 
     beast::tcp_stream stream_;
     std::shared_ptr<HttpListenerShared> shared_;
+    HttpListenerSlots::Id slot_;
     Clock::time_point requestDeadline_;
     HttpRequestHead head_;
     http::response<http::empty_body> reply_;
     std::array<char, 4096> chunk_;
 };
 
-}  // namespace
-
 void ServeHttpConnection(asio::ip::tcp::socket socket, std::shared_ptr<HttpListenerShared> shared)
 {
-    std::make_shared<Connection>(std::move(socket), std::move(shared))->ReadHead();
+    std::shared_ptr<HttpListenerConnection> connection;
+    std::shared_ptr<HttpListenerConnection> evicted;
+    {
+        const std::lock_guard hold(shared->lock);
+        std::optional<HttpListenerSlots::Id> evict;
+        const std::optional<HttpListenerSlots::Id> slot = shared->slots.Admit(evict);
+        if (!slot)
+            return;
+        if (evict)
+            if (const auto it = shared->connections.find(*evict); it != shared->connections.end())
+                evicted = it->second.lock();  // none: it is ending already
+        connection = std::make_shared<HttpListenerConnection>(std::move(socket), shared, *slot);
+        shared->connections.emplace(*slot, connection);
+    }
+    if (evicted)
+        evicted->Evict();
+    connection->ReadHead();
 }

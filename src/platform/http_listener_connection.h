@@ -2,18 +2,28 @@
 // One accepted connection of the HTTP listener, served on the listener's threads
 // without blocking any of them.
 #include "platform/http_listener.h"
+#include "platform/http_listener_slots.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
-#include <atomic>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+
+class HttpListenerConnection;
 
 // What all connections of one running listener share.
 struct HttpListenerShared {
+    explicit HttpListenerShared(int maxOpen) : slots(maxOpen) {}
+
     HttpHandler handler;
-    std::atomic<int> open{0};  // connections being served
+    std::mutex lock;  // guards the two below
+    HttpListenerSlots slots;
+    std::unordered_map<HttpListenerSlots::Id, std::weak_ptr<HttpListenerConnection>> connections;
 };
 
-// Reads the request head under the time limits, answers it, closes. The connection
-// keeps itself alive until then.
+// Takes a slot for the new connection (closing an unfinished one if the listener is
+// full; see HttpListenerSlots), then reads the request head under the time limits,
+// answers it, closes. The connection keeps itself alive until then. Without a slot the
+// socket is simply closed.
 void ServeHttpConnection(boost::asio::ip::tcp::socket socket, std::shared_ptr<HttpListenerShared> shared);

@@ -8,21 +8,32 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 int CodeOf(QAbstractSocket::SocketError error) { return 10000 + int(error); }
+
+QString DottedAddress(const QTcpSocket* socket)
+{
+    const QHostAddress peer = socket->peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : peer.toString();
+}
 }  // namespace
 
 // ---- one connection -------------------------------------------------------------
 
-ClientSocket::ClientSocket(ServerSocket* server, QTcpSocket* socket) : QObject(server), server_(server), socket_(socket)
+ClientSocket::ClientSocket(ServerSocket* server, QTcpSocket* socket)
+    : QObject(server), server_(server), socket_(socket), address_(DottedAddress(socket)), readAgain_(new QTimer(this))
 {
     socket_->setParent(this);
-    QHostAddress peer = socket_->peerAddress();
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    address_ = isV4 ? QHostAddress(v4).toString() : peer.toString();
+    readAgain_->setSingleShot(true);
+    connect(readAgain_, &QTimer::timeout, this, [this] {
+        if (connected_ && !closing_ && server_->OnClientRead)
+            server_->Dispatch([&] { server_->OnClientRead(this); });
+    });
 }
 
 ClientSocket::~ClientSocket() = default;
@@ -74,6 +85,14 @@ qint64 ClientSocket::PendingBytes() const { return connected_ ? socket_->bytesTo
 
 QString ClientSocket::RemoteAddress() const { return connected_ ? address_ : QString(); }
 
+qint64 ClientSocket::BytesAvailable() const { return connected_ ? socket_->bytesAvailable() : 0; }
+
+void ClientSocket::ReadAgainLater(int delayMillis)
+{
+    if (connected_ && !closing_)
+        readAgain_->start(std::max(0, delayMillis));
+}
+
 void ClientSocket::Fail(SocketErrorEvent event, int code)
 {
     if (!connected_)
@@ -95,6 +114,7 @@ void ClientSocket::Drop()
     closing_ = true;
     socket_->disconnect(server_);
     socket_->abort();
+    readAgain_->stop();
     CountPending();
     data_.reset();
 }
@@ -157,11 +177,14 @@ void ServerSocket::AcceptPending()
             socket->deleteLater();
             continue;
         }
-        if (ConnectedCount() >= kMaxConnections) {
+        if (!MakeRoomFor(DottedAddress(socket))) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        // A peer that sends faster than its lines are handled waits in its own kernel
+        // buffers, not in ours.
+        socket->setReadBufferSize(kReadBuffer);
         // Left to itself the system lets a peer that stops reading park megabytes per
         // connection in the kernel; a fixed buffer keeps that share bounded too.
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kKernelSendBuffer);
@@ -196,6 +219,32 @@ void ServerSocket::AcceptPending()
     }
 }
 
+ClientSocket* ServerSocket::OldestUntrusted(const QString& address) const
+{
+    for (const auto& client : connections_)
+        if (client->connected_ && !client->closing_ && !client->trusted_ &&
+            (address.isEmpty() || client->address_ == address))
+            return client.get();
+    return nullptr;
+}
+
+bool ServerSocket::MakeRoomFor(const QString& address)
+{
+    const auto fromAddress = std::count_if(connections_.begin(), connections_.end(), [&](auto& c) {
+        return c->connected_ && !c->closing_ && !c->trusted_ && c->address_ == address;
+    });
+    if (fromAddress >= kMaxUntrustedPerAddress)
+        if (ClientSocket* oldest = OldestUntrusted(address))
+            Dispatch([&] { oldest->Close(); });
+    if (ConnectedCount() < kMaxConnections)
+        return true;
+    ClientSocket* oldest = OldestUntrusted(QString());
+    if (!oldest)
+        return false;
+    Dispatch([&] { oldest->Close(); });
+    return ConnectedCount() < kMaxConnections;
+}
+
 void ServerSocket::Disconnected(ClientSocket* client)
 {
     // A second close from inside the handler (a failed send to this very connection)
@@ -206,6 +255,7 @@ void ServerSocket::Disconnected(ClientSocket* client)
     client->socket_->disconnect(this);
     client->socket_->flush();
     client->socket_->abort();
+    client->readAgain_->stop();
     client->CountPending();
     // The handler sees the connection still connected; afterwards it is closed and its
     // data freed, and the event loop removes it from the list later.

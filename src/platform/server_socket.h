@@ -10,9 +10,18 @@
 //    over the list by index stays valid while connections close;
 //  - Close() of the server drops every connection without disconnect events, freeing
 //    each connection's data with it;
-//  - memory is bounded: past kMaxConnections a new connection is closed at once, and
-//    when the unsent bytes of all connections pass kSendBudget, the connection with
-//    the largest backlog fails as a send would (its error event closes it).
+//  - memory is bounded: when the unsent bytes of all connections pass kSendBudget, the
+//    connection with the largest backlog fails as a send would (its error event closes
+//    it), and what a connection has received but not taken is held to kReadBuffer;
+//  - no peer address can take every slot: a connection the owner has not marked
+//    trusted (a client that has not logged in) is one of at most
+//    kMaxUntrustedPerAddress from its address, and when all kMaxConnections slots are
+//    taken the oldest untrusted connection is closed (its disconnect event runs) to make
+//    room for the new one; a trusted connection is never closed for this, and only
+//    when every slot is trusted is the new connection turned away;
+//  - a read handler may leave bytes unread and ask for its read event again on a later
+//    turn of the event loop (ReadAgainLater), so that one busy peer cannot hold the
+//    loop.
 #include "platform/app_error.h"
 
 #include <QByteArray>
@@ -23,6 +32,7 @@
 #include <vector>
 
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 class ServerSocket;
 
@@ -62,6 +72,14 @@ public:
     // The peer's IPv4 address as dotted text (an IPv4-mapped IPv6 peer in its IPv4
     // form); empty once the connection is closed.
     QString RemoteAddress() const;
+    // Received bytes not taken yet.
+    qint64 BytesAvailable() const;
+    // The read event comes again after delayMillis, whether or not anything new
+    // arrives; a later request replaces an earlier one still waiting.
+    void ReadAgainLater(int delayMillis = 0);
+    // A trusted connection keeps its slot when the server is full.
+    void SetTrusted(bool trusted) { trusted_ = trusted; }
+    bool Trusted() const { return trusted_; }
 
 private:
     friend class ServerSocket;
@@ -76,9 +94,11 @@ private:
     bool connected_ = true;
     bool closing_ = false;
     bool sending_ = false;
+    bool trusted_ = false;
     int sendError_ = 0;
     qint64 pendingCounted_ = 0;  // this connection's share of the server's total
     std::unique_ptr<SocketData> data_;
+    QTimer* readAgain_;
 };
 
 class ServerSocket : public QObject {
@@ -114,6 +134,8 @@ public:
     static constexpr qint64 kSendBacklogLimit = 4 * 1024 * 1024;
     // Bounds on what all connections together may hold.
     static constexpr int kMaxConnections = 256;
+    static constexpr int kMaxUntrustedPerAddress = 16;
+    static constexpr qint64 kReadBuffer = 64 * 1024;
     static constexpr qint64 kSendBudget = 64 * 1024 * 1024;
     static constexpr int kKernelSendBuffer = 64 * 1024;
     // Unsent bytes of every connection together.
@@ -122,6 +144,10 @@ public:
 private:
     friend class ClientSocket;
     void AcceptPending();
+    // Closes what must go for a new connection from `address`; false when there is
+    // still no room for it.
+    bool MakeRoomFor(const QString& address);
+    ClientSocket* OldestUntrusted(const QString& address) const;  // any address when empty
     void Disconnected(ClientSocket* client);
     int ConnectedCount() const;
     void KeepWithinSendBudget();

@@ -4,6 +4,7 @@
 // box is up, or by the box's own close button and then the program's. Every way ends
 // with exit code 0 and the settings written.
 #include "app/program.h"
+#include "platform/deferred_modal.h"
 #include "platform/registry_keys.h"
 #include "support/box_operator.h"
 #include "support/line_client.h"
@@ -19,10 +20,13 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 #include <csignal>
 
 namespace {
@@ -175,4 +179,117 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"LeavesWhileUpThenBoxClosed", Leaves::WhileItIsUp, Ends::BoxCloseButtonThenCloseButton},
                       EndCase{"LeavesAfterOk", Leaves::AfterIt, Ends::OkThenCloseButton},
                       EndCase{"LeavesAfterBoxClosed", Leaves::AfterIt, Ends::BoxCloseButtonThenCloseButton}),
+    RowName());
+
+namespace {
+// Every way the operator can close the box; the next client error still shows its own.
+struct CloseCase {
+    const char* name;
+    std::function<void(QMessageBox*)> close;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class EachWayOfClosing : public ::testing::TestWithParam<CloseCase> {
+protected:
+    TempHive hive;
+    ShellRecorder shell;
+};
+}  // namespace
+
+TEST_P(EachWayOfClosing, TheQueuedAndTheNextClientErrorShowTheirBoxes)
+{
+    hive.PutInteger(ProgramKey, QStringLiteral("Premier"), 0);  // no first-start presentation
+    int port = 0;
+    std::unique_ptr<LineClient> client;
+    QStringList steps;
+
+    // The first box waits until the second error is queued behind it; each box is closed
+    // the row's way.
+    BoxOperator op([&](QMessageBox* box) {
+        if (op.texts.size() == 1 && op.ended == 0) {
+            if (WaitingModals() == 0) {
+                if (client->Socket().bytesToWrite() == 0 && !client->Socket().property("sent").toBool()) {
+                    client->Send("ExecCommand|def");
+                    client->Socket().setProperty("sent", true);
+                }
+                return false;
+            }
+        }
+        GetParam().close(box);
+        return true;
+    });
+
+    int stage = 0;
+    QTimer script;
+    script.setInterval(20);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        switch (stage) {
+        case 0:
+            if (!fmMain->isVisible() || fmLogo->isVisible())
+                return;
+            ClickLater(fmMain->Lbl_Net);
+            break;
+        case 1:
+            if (!fmNet->isVisible())
+                return;
+            port = FreePort();
+            fmNet->Edit_ServerPort->setText(QString::number(port));
+            Click(fmNet->Sb_Socket_ReConnect);
+            if (fmNet->Indicator_Net->BrushColor() != 255u)
+                return;
+            break;
+        case 2:
+            client = std::make_unique<LineClient>();
+            if (!client->Connect(quint16(port)))
+                return;
+            client->Send("login|Client_1|Zt_1");
+            if (!client->Receive(10).contains(QStringLiteral("LoggedAs|Client_1")))
+                return;
+            client->Send("ExecCommand|abc");
+            break;
+        case 3:  // both boxes are over: one more error, later
+            if (op.ended < 2 || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                return;
+            client->Send("ExecCommand|ghi");
+            break;
+        case 4:
+            if (op.ended < 3 || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                return;
+            Click(fmNet->Sb_Close);
+            break;
+        case 5:
+            if (fmNet->isVisible())
+                return;
+            Click(fmMain->Sb_Close);
+            break;
+        default:
+            return;
+        }
+        steps << QString::number(stage++);
+    });
+    script.start();
+    bool hung = false;
+    QTimer::singleShot(30000, [&] {
+        hung = true;
+        QCoreApplication::exit(99);
+    });
+
+    EXPECT_EQ(RunProgramWindows(), 0) << steps.join(',').toStdString();
+    EXPECT_FALSE(hung) << steps.join(',').toStdString();
+    EXPECT_EQ(op.texts, (QStringList{QStringLiteral("'abc' is not a valid integer value"),
+                                     QStringLiteral("'def' is not a valid integer value"),
+                                     QStringLiteral("'ghi' is not a valid integer value")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EachWayOfClosing,
+    ::testing::Values(
+        CloseCase{"OkButton", [](QMessageBox* box) { BoxOperator::PressOk(box); }},
+        CloseCase{"ClickOnOk",
+                  [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }},
+        // Keys go to the box's window, as the window system's would.
+        CloseCase{"Return", [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Return); }},
+        CloseCase{"Escape", [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); }},
+        CloseCase{"CloseButton", [](QMessageBox* box) { BoxOperator::CloseBox(box); }},
+        CloseCase{"WindowManager", [](QMessageBox* box) { box->windowHandle()->close(); }}),
     RowName());

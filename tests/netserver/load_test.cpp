@@ -157,10 +157,14 @@ namespace {
 // rather than in the kernel.
 class SilentConnection {
 public:
-    explicit SilentConnection(quint16 port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    SilentConnection(quint16 port, const QString& from) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
     {
         const int small = 4096;
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(QHostAddress(from).toIPv4Address());
+        ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
@@ -180,14 +184,18 @@ TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
 {
     constexpr int kSilent = 300;
     constexpr int kLines = 3000;
+    // Logged in, so that its lines are not held to the rate of a stranger's.
     CountingClient reader(QStringLiteral("127.0.0.2"), port);
-    ASSERT_TRUE(WaitUntil([&] { return Connected() == 1; }));
+    reader.socket.write(Wire("login|Client_1|Zt_1"));
+    ASSERT_TRUE(WaitUntil([&] { return reader.userVariables == 1; }));
     std::vector<std::unique_ptr<SilentConnection>> silent;
     for (int i = 0; i < kSilent; ++i) {
-        silent.push_back(std::make_unique<SilentConnection>(port));
+        // Each address within its share of the slots.
+        const int from = i / ServerSocket::kMaxUntrustedPerAddress;
+        silent.push_back(std::make_unique<SilentConnection>(port, QStringLiteral("127.0.4.%1").arg(from + 1)));
         QCoreApplication::processEvents();
     }
-    // Those past the cap are closed at once.
+    // Past the cap the oldest of them make room.
     ASSERT_TRUE(WaitUntil([&] { return Connected() == ServerSocket::kMaxConnections; }, 30000));
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(Connected(), ServerSocket::kMaxConnections);
@@ -206,7 +214,7 @@ TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
         reader.socket.write(QByteArray(50, '\n'));
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(WaitUntil([&] { return reader.userVariables == kLines; }, 120000)) << reader.userVariables;
+    EXPECT_TRUE(WaitUntil([&] { return reader.userVariables == 1 + kLines; }, 120000)) << reader.userVariables;
     sampler.stop();
     EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
     std::printf("silent connections: %d, left open %d, peak unsent %lld KiB, resident idle %lld KiB, peak %lld KiB\n",

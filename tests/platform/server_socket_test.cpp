@@ -1,5 +1,6 @@
 #include "platform/server_socket.h"
 #include "support/line_client.h"
+#include "support/named_rows.h"
 #include "support/recorders.h"
 
 #include <gtest/gtest.h>
@@ -114,28 +115,89 @@ TEST(ServerSocket, ListensOnIPv4Only)
     EXPECT_EQ(s.log, QStringList{"connect 127.0.0.1"});
 }
 
-TEST(ServerSocket, TheConnectionPastTheCapIsClosedAtOnce)
+// Who keeps a slot when one address or the whole server is full: connections from one
+// address that are not trusted (not logged in) are held to their share, and a full
+// server makes room with the oldest untrusted connection; trusted ones always stay, so
+// only a server full of them turns the newcomer away.
+struct SlotCase {
+    const char* name;
+    int addresses;  // 127.0.1.1, 127.0.1.2, ... each opening `perAddress` in turn
+    int perAddress;
+    bool trustFirstOfEach;  // the first connection of each address is marked trusted
+    bool trustAll;
+    int closedByServer;  // disconnect events the server ran to make room
+    int firstClosed;     // the clients closed for it, in connection order
+    bool newcomerKept;   // one more from 127.0.2.1 afterwards
+};
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerSlots : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(ServerSlots, TheOldestUntrustedMakesRoomAndTrustedOnesStay)
 {
+    const SlotCase c = GetParam();
     LoggingServer s;
-    std::vector<std::unique_ptr<QTcpSocket>> clients;
-    auto connectOne = [&] {
-        clients.push_back(std::make_unique<QTcpSocket>());
-        clients.back()->connectToHost(QHostAddress::LocalHost, s.Port());
+    QList<ClientSocket*> trusted;
+    s.server.OnClientConnect = [&](ClientSocket* client) {
+        client->SetData(std::make_unique<Marker>(s.freed));
+        s.log << "connect " + client->RemoteAddress();
+        const bool first = std::none_of(trusted.begin(), trusted.end(),
+                                        [&](ClientSocket* t) { return t->RemoteAddress() == client->RemoteAddress(); });
+        if (c.trustAll || (c.trustFirstOfEach && first)) {
+            client->SetTrusted(true);
+            trusted << client;
+        }
     };
-    for (int i = 0; i < ServerSocket::kMaxConnections; ++i)
-        connectOne();
-    ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == ServerSocket::kMaxConnections; }, 30000));
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    auto connectFrom = [&](const QString& address) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->bind(QHostAddress(address), 0);
+        clients.back()->connectToHost(QHostAddress::LocalHost, s.Port());
+        auto connects = [&] {
+            return std::count_if(s.log.begin(), s.log.end(), [](const QString& e) { return e.startsWith("connect "); });
+        };
+        const auto before = connects();
+        return WaitUntil(
+            [&] { return connects() > before || clients.back()->state() == QAbstractSocket::UnconnectedState; });
+    };
+    for (int a = 1; a <= c.addresses; ++a)
+        for (int i = 0; i < c.perAddress; ++i)
+            ASSERT_TRUE(connectFrom(QStringLiteral("127.0.1.%1").arg(a))) << a << "/" << i;
+    ASSERT_TRUE(connectFrom(QStringLiteral("127.0.2.1")));
+    QTcpSocket& newcomer = *clients.back();
 
-    connectOne();
-    QTcpSocket& extra = *clients.back();
-    EXPECT_TRUE(WaitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(s.server.ActiveConnections(), ServerSocket::kMaxConnections);
-    EXPECT_EQ(s.log.size(), ServerSocket::kMaxConnections);  // no event for the refused one
-
-    // A place that frees up takes the next connection again.
-    clients.front()->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return s.log.last() == QStringLiteral("disconnect connected=1"); }));
-    connectOne();
-    EXPECT_TRUE(WaitUntil([&] { return s.log.last().startsWith(QStringLiteral("connect")); }));
-    EXPECT_EQ(clients.back()->state(), QAbstractSocket::ConnectedState);
+    // What the server closed, it closed with its disconnect event and from the oldest on.
+    EXPECT_EQ(s.log.filter(QStringLiteral("disconnect connected=1")).size(), c.closedByServer);
+    for (int i = 0; i + 1 < int(clients.size()); ++i) {
+        const bool closed = i >= c.firstClosed && i < c.firstClosed + c.closedByServer;
+        const auto expected = closed ? QAbstractSocket::UnconnectedState : QAbstractSocket::ConnectedState;
+        EXPECT_TRUE(WaitUntil([&] { return clients[size_t(i)]->state() == expected; }, 2000)) << "client " << i;
+    }
+    for (ClientSocket* t : trusted)
+        EXPECT_TRUE(t->Connected()) << "a trusted connection was closed";
+    if (c.newcomerKept) {
+        EXPECT_TRUE(WaitUntil([&] { return s.log.last() == QStringLiteral("connect 127.0.2.1"); }));
+        EXPECT_EQ(newcomer.state(), QAbstractSocket::ConnectedState);
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return newcomer.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_FALSE(s.log.contains(QStringLiteral("connect 127.0.2.1")));  // no event for the refused one
+    }
+    int connected = 0;
+    for (int k = 0; k < s.server.ActiveConnections(); ++k)
+        connected += s.server.Connections(k)->Connected() ? 1 : 0;
+    EXPECT_LE(connected, ServerSocket::kMaxConnections);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ServerSlots,
+                         ::testing::Values(
+                             // 20 from one address: the four oldest go as the last four come.
+                             SlotCase{"OneAddressPastItsShare", 1, ServerSocket::kMaxUntrustedPerAddress + 4, false,
+                                      false, 4, 0, true},
+                             // Sixteen addresses with sixteen each fill the server: the oldest untrusted goes.
+                             SlotCase{"FullServerUntrusted", 16, 16, false, false, 1, 0, true},
+                             // The same with the first of each address trusted: the oldest untrusted goes, which
+                             // is the second connection of the first address.
+                             SlotCase{"FullServerSomeTrusted", 16, 16, true, false, 1, 1, true},
+                             // Only trusted connections: the newcomer is turned away and nobody else goes.
+                             SlotCase{"FullServerAllTrusted", 16, 16, false, true, 0, 0, false}),
+                         RowName());

@@ -62,6 +62,14 @@ public:
         WaitUntil([] { return false; }, settleMs);
         return Receive(0);
     }
+    // Waits until `line` has come; the lines before it and itself are taken.
+    bool WaitForLine(const QString& line, int timeoutMs = 5000)
+    {
+        const bool came = WaitUntil([&] { return lines_.contains(line); }, timeoutMs);
+        if (came)
+            lines_.erase(lines_.begin(), lines_.begin() + lines_.indexOf(line) + 1);
+        return came;
+    }
     bool WaitClosed(int timeoutMs = 5000)
     {
         return WaitUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);

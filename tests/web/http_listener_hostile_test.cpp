@@ -1,11 +1,13 @@
 // The listener against careless and hostile clients on real TCP: idle and trickling
 // connections, oversized and endless request heads, more connections than it takes.
 #include "platform/http_listener.h"
+#include "support/named_rows.h"
 #include "support/raw_http.h"
 #include "web/web_access_rule.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -256,19 +258,18 @@ TEST_F(HostileClients, EndlessHeaderLinesAreCutOffWithBoundedMemory)
     EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
 }
 
-TEST_F(HostileClients, ConnectionsPastTheCapAreClosedAtOnce)
+// A full listener takes a new connection in place of the oldest one that has not sent
+// its head: the newcomer is answered, the oldest idle one closed.
+TEST_F(HostileClients, AFullListenerMakesRoomWithTheOldestUnfinishedConnection)
 {
     std::vector<int> idle = OpenIdle(HttpListener::kMaxConnections);
     std::this_thread::sleep_for(milliseconds(200));  // all of them taken up by the listener
-    const int extra = ConnectIdle(port);
-    ASSERT_GE(extra, 0);
-    const long long closedAfter = MillisUntilClosed(extra, 1000);
-    EXPECT_GE(closedAfter, 0);
-    ::close(extra);
-
-    CloseAll(idle);
-    std::this_thread::sleep_for(milliseconds(200));
     EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
+    EXPECT_GE(MillisUntilClosed(idle.front(), 1000), 0);
+    // The newest idle ones keep their slots.
+    pollfd newest{idle.back(), POLLIN, 0};
+    EXPECT_EQ(::poll(&newest, 1, 0), 0);
+    CloseAll(idle);
 }
 
 // Many clients each holding most of a head the listener must keep: once they are gone
@@ -280,12 +281,144 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
     std::vector<int> clients = OpenIdle(500);
     for (int sock : clients)
         ASSERT_EQ(::send(sock, partial.data(), partial.size(), MSG_NOSIGNAL), ssize_t(partial.size()));
-    std::this_thread::sleep_for(milliseconds(500));  // read by the listener
-    const long heldBytes = ResidentBytes();
+    // Read by the listener: on a busy machine that can take a while.
+    long heldBytes = ResidentBytes();
+    for (const auto start = Clock::now(); heldBytes - idleBytes <= 20L << 20 && MillisSince(start) < 3000;) {
+        std::this_thread::sleep_for(milliseconds(50));
+        heldBytes = std::max(heldBytes, ResidentBytes());
+    }
     CloseAll(clients);
     std::this_thread::sleep_for(milliseconds(300));
     ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
     EXPECT_GT(heldBytes - idleBytes, 20L << 20);  // the heads were really held
-    if (kFreedMemoryIsReturned)
+    if (kFreedMemoryIsReturned) {
         EXPECT_LT(ResidentBytes() - idleBytes, 10L << 20);
+    }
 }
+
+namespace {
+// Many connections that hold a slot without finishing a request: idle ones, or ones
+// that send a byte of an endless head every 300 ms; with `reopen`, each one the
+// listener closes is opened again at once (up to 500 a second, more than twice what a
+// lock-out took), so the crowd never thins out.
+class Crowd {
+public:
+    Crowd(int port, int count, bool trickle, bool reopen) : port_(port), trickle_(trickle), reopen_(reopen)
+    {
+        for (int i = 0; i < count; ++i)
+            if (const int sock = Open(); sock >= 0)
+                socks_.push_back(sock);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Crowd()
+    {
+        stop_ = true;
+        thread_.join();
+        for (int sock : socks_)
+            if (sock >= 0)
+                ::close(sock);
+    }
+    size_t Count() const { return socks_.size(); }
+    int Reopened() const { return reopened_; }
+
+private:
+    int Open() const
+    {
+        const int sock = ConnectIdle(port_);
+        if (sock >= 0 && trickle_)
+            ::send(sock, "GET / HTTP/1.1\r\nX-Slow: ", 24, MSG_NOSIGNAL);
+        return sock;
+    }
+
+    void Run()
+    {
+        auto lastTrickle = Clock::now();
+        std::vector<pollfd> fds;
+        while (!stop_) {
+            fds.clear();
+            for (int sock : socks_)
+                fds.push_back(pollfd{sock, POLLIN, 0});
+            ::poll(fds.data(), fds.size(), 20);
+            char buffer[256];
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ||
+                    ::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+                    continue;
+                ::close(socks_[i]);
+                socks_[i] = -1;
+                owed_ += reopen_ ? 1 : 0;
+            }
+            std::erase(socks_, -1);
+            for (int n = 0; owed_ > 0 && n < kReopenEachTurn && !stop_; ++n, --owed_)
+                if (const int sock = Open(); sock >= 0) {
+                    socks_.push_back(sock);
+                    ++reopened_;
+                }
+            if (trickle_ && MillisSince(lastTrickle) >= 300) {
+                lastTrickle = Clock::now();
+                for (int sock : socks_)
+                    ::send(sock, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+        }
+    }
+
+    static constexpr int kReopenEachTurn = 10;  // turns of about 20 ms
+    int port_;
+    bool trickle_;
+    bool reopen_;
+    int owed_ = 0;
+    std::vector<int> socks_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> reopened_{0};
+    std::thread thread_;
+};
+
+struct CrowdCase {
+    const char* name;
+    int count;
+    bool trickle;
+    bool reopen;
+};
+void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
+
+class CrowdedListener : public HostileClients, public ::testing::WithParamInterface<CrowdCase> {
+protected:
+    // Thousands of connections on both ends of loopback in this one process.
+    static void SetUpTestSuite()
+    {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 8192) {
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 8192);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
+};
+}  // namespace
+
+// A good client sending a request every 50 ms gets nearly every answer within a second,
+// however the crowd beside it holds the slots.
+TEST_P(CrowdedListener, GoodRequestsAreAnsweredWithinASecond)
+{
+    const CrowdCase c = GetParam();
+    Crowd crowd(port, c.count, c.trickle, c.reopen);
+    ASSERT_GE(crowd.Count(), size_t(c.count * 9 / 10));
+    constexpr int kRequests = 100;
+    int prompt = 0;
+    long long slowest = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const auto [status, millis] = TimedExchange(kGood);
+        prompt += status == 200 && millis < 1000 ? 1 : 0;
+        slowest = std::max(slowest, millis);
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_GE(prompt, kRequests * 99 / 100) << "slowest " << slowest << " ms";
+    if (c.reopen) {
+        EXPECT_GT(crowd.Reopened(), 0);  // the listener really was full and made room
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrowdedListener,
+                         ::testing::Values(CrowdCase{"SlowConnectionsReopenedAsTheyDrop", 1000, true, true},
+                                           CrowdCase{"IdleConnectionsTwiceTheCap", 2000, false, false},
+                                           CrowdCase{"SlowHeadsPastTheCap", 1200, true, false}),
+                         RowName());
