@@ -286,6 +286,7 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
     std::this_thread::sleep_for(milliseconds(300));
     ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
     EXPECT_GT(heldBytes - idleBytes, 20L << 20);  // the heads were really held
-    if (kFreedMemoryIsReturned)
+    if (kFreedMemoryIsReturned) {
         EXPECT_LT(ResidentBytes() - idleBytes, 10L << 20);
+    }
 }
