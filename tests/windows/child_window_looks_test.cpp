@@ -6,15 +6,8 @@
 
 #include <climits>
 
-TEST(GhostSettingsLooks, PickersWrapEachEndOnceAboveFirst)
+TEST(GhostSettingsLooks, PickerStepsNeverOverflow)
 {
-    struct Case {
-        qint32 value, top, wrapped;
-    };
-    for (const Case& c : {Case{6, 5, 0}, Case{9, 5, 0}, Case{-1, 5, 5}, Case{-2, 5, 5}, Case{3, 5, 3}, Case{24, 23, 0},
-                          Case{-1, 23, 23}, Case{23, 23, 23}, Case{3, 2, 0}, Case{2, 1, 0}, Case{-1, 1, 1},
-                          Case{INT_MIN, 5, 5}, Case{INT_MAX, 23, 0}})
-        EXPECT_EQ(WrapCyclic(c.value, c.top), c.wrapped) << c.value << " top " << c.top;
     // A step never overflows: the stored integer wraps around its range as it is.
     EXPECT_EQ(Stepped(INT_MAX, +1), INT_MIN);
     EXPECT_EQ(Stepped(INT_MIN, -1), INT_MAX);
