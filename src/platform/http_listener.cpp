@@ -139,4 +139,6 @@ void HttpListener::Stop()
 
 bool HttpListener::IsRunning() const { return running_ != nullptr; }
 
+int HttpListener::OpenConnections() const { return running_ ? running_->shared->open.load() : 0; }
+
 int HttpListener::Port() const { return running_ ? running_->port : 0; }

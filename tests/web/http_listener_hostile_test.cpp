@@ -1,6 +1,7 @@
 // The listener against careless and hostile clients on real TCP: idle and trickling
 // connections, oversized and endless request heads, more connections than it takes.
 #include "platform/http_listener.h"
+#include "support/event_wait.h"
 #include "support/raw_http.h"
 #include "web/web_access_rule.h"
 
@@ -259,7 +260,8 @@ TEST_F(HostileClients, EndlessHeaderLinesAreCutOffWithBoundedMemory)
 TEST_F(HostileClients, ConnectionsPastTheCapAreClosedAtOnce)
 {
     std::vector<int> idle = OpenIdle(HttpListener::kMaxConnections);
-    std::this_thread::sleep_for(milliseconds(200));  // all of them taken up by the listener
+    ASSERT_TRUE(WaitUntil([&] { return listener.OpenConnections() == int(idle.size()); }))
+        << listener.OpenConnections() << " of " << idle.size() << " taken up by the listener";
     const int extra = ConnectIdle(port);
     ASSERT_GE(extra, 0);
     const long long closedAfter = MillisUntilClosed(extra, 1000);
@@ -267,7 +269,7 @@ TEST_F(HostileClients, ConnectionsPastTheCapAreClosedAtOnce)
     ::close(extra);
 
     CloseAll(idle);
-    std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_TRUE(WaitUntil([&] { return listener.OpenConnections() == 0; }));
     EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
 }
 
@@ -280,10 +282,11 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
     std::vector<int> clients = OpenIdle(500);
     for (int sock : clients)
         ASSERT_EQ(::send(sock, partial.data(), partial.size(), MSG_NOSIGNAL), ssize_t(partial.size()));
-    std::this_thread::sleep_for(milliseconds(500));  // read by the listener
+    // The listener holds the heads once it has read them.
+    WaitUntil([&] { return ResidentBytes() - idleBytes > 20L << 20; });
     const long heldBytes = ResidentBytes();
     CloseAll(clients);
-    std::this_thread::sleep_for(milliseconds(300));
+    ASSERT_TRUE(WaitUntil([&] { return listener.OpenConnections() == 0; }));
     ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
     EXPECT_GT(heldBytes - idleBytes, 20L << 20);  // the heads were really held
     if (kFreedMemoryIsReturned) {

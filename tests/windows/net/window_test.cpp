@@ -1,6 +1,7 @@
 #include "platform/cursor.h"
 #include "platform/registry_keys.h"
 #include "support/line_client.h"
+#include "support/raw_http.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 #include "widgets/image_control.h"
@@ -33,13 +34,6 @@ protected:
         window->Show();
         window->Edit_ServerPort->setText(QString::number(port));
         window->Sb_Socket_ConnectClick();
-    }
-    // A port nobody listens on right now.
-    static int FreePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::Any, 0);
-        return probe.serverPort();
     }
     // Starts the server from the window on a free port; another test may take a probed
     // port first, so it tries a few.
