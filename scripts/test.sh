@@ -39,9 +39,11 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
-  # A target's own libFuzzer flags (such as its time bound per input), one per line.
+  # A target's own libFuzzer flags, one per line; they win over the ones before them.
+  # -timeout bounds one input, well above the slowest ordinary input of any target, so
+  # a hang fails the run at once; a slower target sets its own.
   options=()
   [ -f "$root/fuzz/$name.options" ] && mapfile -t options <"$root/fuzz/$name.options"
-  "$fuzzer" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" "$corpus" $seeds
+  "$fuzzer" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" "$corpus" $seeds
 done
 echo "All tests passed."
