@@ -1,6 +1,7 @@
 #include "board/my_device.h"
 
 #include "platform/hid_controller.h"
+#include "platform/random_source.h"
 #include "platform/range_error.h"
 
 #include <algorithm>
@@ -12,6 +13,34 @@ constexpr std::array<std::uint8_t, 8> kOutputBit{0x01, 0x02, 0x20, 0x40, 0x80, 0
 // The board's counter runs 2.795 times faster than the frequency shown; the division
 // is done in extended precision.
 constexpr long double kCounterPerHertz = 2.795L;
+
+// What a device's problem means for the link; Waiting where nothing stands in the way.
+BoardLink LinkOf(const HidDeviceProblem& problem)
+{
+    using Kind = HidDeviceProblem::Kind;
+    using State = BoardLink::State;
+    BoardLink link;
+    link.path = problem.path;
+    link.detail = problem.detail;
+    switch (problem.kind) {
+    case Kind::None:
+        link.state = State::Waiting;
+        break;
+    case Kind::Unplugged:
+        link.state = State::Unplugged;
+        break;
+    case Kind::NoAccess:
+        link.state = State::NoAccess;
+        break;
+    case Kind::Busy:
+        link.state = State::Busy;
+        break;
+    case Kind::CannotOpen:
+        link.state = State::CannotOpen;
+        break;
+    }
+    return link;
+}
 
 [[noreturn]] void ThrowRange(const char* array, int index)
 {
@@ -91,8 +120,10 @@ void TMyDevice::Exchange()
 {
     if (!controller_)
         return;
-    if (!controller_->CheckOutByID(device_, VendorId, ProductId))
+    if (!controller_->CheckOutByID(device_, VendorId, ProductId)) {
+        NoAnswer(LinkOf({HidDeviceProblem::Kind::Unplugged, {}, {}}));
         return;
+    }
     CheckInGuard checkIn(*controller_, device_);
 
     // Reports longer than ours are cut to our 9 bytes rather than overrun the buffer.
@@ -103,7 +134,37 @@ void TMyDevice::Exchange()
 
     buffer.fill(0);
     const std::size_t inputLength = std::min(device_->InputReportLength(), buffer.size());
-    if (device_->ReadFile(buffer.data(), inputLength, done) && done == inputLength)
+    if (device_->ReadFile(buffer.data(), inputLength, done) && done == inputLength) {
         Decode(buffer);
-    Problem = device_->Problem();
+        Answered();
+    } else {
+        NoAnswer(LinkOf(device_->Problem()));
+    }
+}
+
+void TMyDevice::Answered()
+{
+    link_ = {BoardLink::State::Answering, {}, {}, {}};
+    silentFrom_.reset();
+    quietSince_ = LocalTime();
+}
+
+void TMyDevice::NoAnswer(const BoardLink& problem)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (problem.state != BoardLink::State::Waiting) {
+        // It cannot answer at all; silence is counted afresh once it can.
+        link_ = problem;
+        silentFrom_.reset();
+        return;
+    }
+    if (!silentFrom_) {
+        silentFrom_ = now;
+        if (link_.state != BoardLink::State::Answering) {
+            link_ = {};
+            quietSince_ = LocalTime();  // never answered since it became reachable
+        }
+    }
+    if (now - *silentFrom_ >= kSilenceLimit)
+        link_ = {BoardLink::State::NotAnswering, quietSince_, {}, {}};
 }

@@ -3,10 +3,14 @@
 // reported. Each exchange checks the board out of the program's HID controller, sends
 // one output report with outputs 0..7, reads one input report (page 0 or page 1 of the
 // inputs) and checks the board in again. A board that is absent or silent, or a report
-// shorter than the board's input report, leaves the inputs as they were.
+// shorter than the board's input report, leaves the inputs as they were; Link() says
+// which of these the page is looking at.
+#include "board/board_link.h"
+
 #include <array>
+#include <chrono>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 class HidDeviceController;
 class HidDevice;
@@ -14,6 +18,9 @@ class HidDevice;
 class TMyDevice {
 public:
     static constexpr std::size_t kReportSize = 9;
+    // A board whose whole answer has not come for this long is not answering: reports
+    // arrive one exchange late, and a reopen may take a while.
+    static constexpr std::chrono::milliseconds kSilenceLimit{500};
 
     // The controller is not owned; it outlives the wrapper.
     explicit TMyDevice(HidDeviceController* controller);
@@ -28,9 +35,6 @@ public:
     bool ExtraInput = false;
     // When set, every output assignment runs an exchange at once.
     bool SendOnSet = false;
-    // What keeps the board from being used, as its controller said at the last
-    // exchange (for example no access to its device node); empty when nothing.
-    std::string Problem;
 
     // Range-checked access; an index outside the array raises ERangeError.
     std::uint8_t GetAInput(int index) const;
@@ -41,13 +45,23 @@ public:
     void Update() { Exchange(); }
     void Exchange();
 
+    // The link as the exchanges so far found it.
+    const BoardLink& Link() const { return link_; }
+
 private:
     std::uint8_t OutputBits() const;
     void Decode(const std::array<std::uint8_t, kReportSize>& report);
+    void Answered();
+    void NoAnswer(const BoardLink& problem);
 
     HidDevice* device_ = nullptr;  // checked out only during an exchange
     HidDeviceController* controller_;
     std::array<std::uint8_t, 7> AInputs{};
     std::array<bool, 9> DInputs{};
     std::array<bool, 13> FDOutputs{};
+
+    BoardLink link_;
+    // Since when no whole report has come; unset while the board answers.
+    std::optional<std::chrono::steady_clock::time_point> silentFrom_;
+    QTime quietSince_;  // wall clock of the last whole report, or of the first try when none came
 };

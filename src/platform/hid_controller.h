@@ -11,6 +11,20 @@
 #include <memory>
 #include <string>
 
+// What keeps a listed device from being used, as its last exchange found.
+struct HidDeviceProblem {
+    enum class Kind {
+        None,
+        Unplugged,   // no longer there
+        NoAccess,    // the user may not open its device node
+        Busy,        // another program holds it
+        CannotOpen,  // any other failure to open it
+    };
+    Kind kind = Kind::None;
+    std::string path;    // its device node, "/dev/hidraw3"
+    std::string detail;  // the system's words for a CannotOpen
+};
+
 class HidDevice {
 public:
     virtual ~HidDevice() = default;
@@ -23,9 +37,8 @@ public:
     // Report lengths in bytes, the report id byte included.
     virtual std::size_t InputReportLength() const = 0;
     virtual std::size_t OutputReportLength() const = 0;
-    // Why the device cannot be used although it is there ("No access to /dev/hidraw3:
-    // ..."), in words for the user; empty when nothing stands in the way.
-    virtual std::string Problem() const { return {}; }
+    // What stood in the way at the last exchange; Kind::None when nothing did.
+    virtual HidDeviceProblem Problem() const { return {}; }
 };
 
 class HidDeviceController {

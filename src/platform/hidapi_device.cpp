@@ -16,21 +16,22 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kMaxQueuedReports = 64;
 constexpr std::chrono::milliseconds kDefaultStopWait{1000};
 
-// What the board's page says in place of its values; empty when the board just went away.
-std::string ProblemText(const std::string& path, int error)
+// What the board's page says of a failed open.
+HidDeviceProblem ProblemOf(const std::string& path, int error)
 {
+    using Kind = HidDeviceProblem::Kind;
     switch (error) {
     case EACCES:
     case EPERM:
-        return "No access to " + path + ": install the udev rule (see README)";
+        return {Kind::NoAccess, path, {}};
     case EBUSY:
-        return path + " is busy: another program holds it";
+        return {Kind::Busy, path, {}};
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return {};
+        return {Kind::Unplugged, path, {}};
     default:
-        return "Cannot open " + path + ": " + std::system_category().message(error);
+        return {Kind::CannotOpen, path, std::system_category().message(error)};
     }
 }
 
@@ -54,7 +55,7 @@ struct HidapiDevice::Shared {
     std::condition_variable changed;
     std::optional<Bytes> pendingOutput;   // newest report handed over, not yet written
     std::optional<Bytes> completedInput;  // newest report read, not yet taken
-    std::string problem;
+    HidDeviceProblem problem;
     bool stop = false;
     bool finished = false;
 };
@@ -99,7 +100,7 @@ private:
         {
             std::lock_guard library(*s_.libraryLock);
             if (lookUp_ && !LookUp()) {
-                SetProblem({});  // not plugged in: the page keeps its last values
+                SetProblem({HidDeviceProblem::Kind::Unplugged, path_, {}});
                 return false;
             }
             handle_ = s_.calls->Open(path_, error);
@@ -165,18 +166,18 @@ private:
         return true;
     }
 
-    void SetProblem(std::string text)
+    void SetProblem(HidDeviceProblem problem)
     {
         std::lock_guard lock(s_.mutex);
-        s_.problem = std::move(text);
+        s_.problem = std::move(problem);
     }
 
     // One line on standard error for each new reason a found board cannot be opened.
     void Report(int error)
     {
-        std::string text = ProblemText(path_, error);
-        const bool worthSaying = !text.empty();
-        SetProblem(std::move(text));
+        HidDeviceProblem problem = ProblemOf(path_, error);
+        const bool worthSaying = problem.kind != HidDeviceProblem::Kind::Unplugged;
+        SetProblem(std::move(problem));
         if (!worthSaying)
             return;
         const std::string line = "tarquell: cannot open board " + Hex4(s_.vendorId) + ":" + Hex4(s_.productId) +
@@ -276,7 +277,7 @@ bool HidapiDevice::ReadFile(std::uint8_t* buffer, std::size_t length, std::size_
 std::size_t HidapiDevice::InputReportLength() const { return shared_->layout.inputLength; }
 std::size_t HidapiDevice::OutputReportLength() const { return shared_->layout.outputLength; }
 
-std::string HidapiDevice::Problem() const
+HidDeviceProblem HidapiDevice::Problem() const
 {
     std::lock_guard lock(shared_->mutex);
     return shared_->problem;

@@ -32,7 +32,7 @@ public:
     bool ReadFile(std::uint8_t* buffer, std::size_t length, std::size_t& read) override;
     std::size_t InputReportLength() const override;
     std::size_t OutputReportLength() const override;
-    std::string Problem() const override;
+    HidDeviceProblem Problem() const override;
 
     std::uint16_t VendorId() const;
     std::uint16_t ProductId() const;

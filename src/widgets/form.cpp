@@ -1,6 +1,7 @@
 #include "widgets/form.h"
 
 #include "platform/deferred_modal.h"
+#include "widgets/window_placement.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -27,6 +28,8 @@ void TForm::Show()
     Guarded([this] { FormShow(); });
     if (showCancelled_)
         return;
+    // Where the show handler put it, as far as the screen allows.
+    KeepInsideScreen(this);
     show();
     // Desktops with focus-stealing prevention (and a bare X server) do not activate a
     // new window by themselves.

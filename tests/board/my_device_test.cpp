@@ -1,4 +1,5 @@
 #include "board/my_device.h"
+#include "platform/random_source.h"
 #include "platform/range_error.h"
 #include "support/simulated_boards.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 namespace {
 struct MyDeviceTest : ::testing::Test {
@@ -191,5 +193,63 @@ TEST_F(MyDeviceTest, LongerReportsAreCutToNineBytes)
     device.Update();
     EXPECT_EQ(board->outputs.back().size(), 9u);
     EXPECT_EQ(device.GetAInput(2), 9);
+}
+}  // namespace
+
+namespace {
+// Exchanges until the link is in the state, or three seconds have passed.
+bool ExchangeUntil(TMyDevice& device, BoardLink::State state)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        device.Update();
+        if (device.Link().state == state)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+struct LinkTest : MyDeviceTest {
+    ~LinkTest() override { OverrideLocalTime(std::nullopt); }
+};
+
+// The link says since when the board has been quiet (its last answer, not the moment
+// the silence was noticed), and a short hiccup is no silence.
+TEST_F(LinkTest, QuietBoardIsNotAnsweringSinceItsLastAnswer)
+{
+    EXPECT_EQ(device.Link().state, BoardLink::State::Waiting);
+    OverrideLocalTime(QTime(10, 0, 0));
+    device.Update();
+    EXPECT_EQ(device.Link().state, BoardLink::State::Answering);
+
+    OverrideLocalTime(QTime(10, 0, 5));
+    board->silent = true;
+    device.Update();
+    EXPECT_EQ(device.Link().state, BoardLink::State::Answering) << "one lost report";
+    ASSERT_TRUE(ExchangeUntil(device, BoardLink::State::NotAnswering));
+    EXPECT_EQ(device.Link().since, QTime(10, 0, 0));
+
+    board->silent = false;
+    device.Update();
+    EXPECT_EQ(device.Link().state, BoardLink::State::Answering);
+}
+
+TEST_F(LinkTest, UnpluggedBoardAndOneThatNeverAnsweredAfterComingBack)
+{
+    device.Update();
+    board->present = false;
+    device.Update();
+    EXPECT_EQ(device.Link().state, BoardLink::State::Unplugged);
+
+    // Back, but silent from the start: quiet since the first try after its return.
+    board->present = true;
+    board->silent = true;
+    OverrideLocalTime(QTime(11, 30, 0));
+    device.Update();
+    EXPECT_EQ(device.Link().state, BoardLink::State::Waiting);
+    OverrideLocalTime(QTime(11, 30, 1));
+    ASSERT_TRUE(ExchangeUntil(device, BoardLink::State::NotAnswering));
+    EXPECT_EQ(device.Link().since, QTime(11, 30, 0));
 }
 }  // namespace

@@ -8,8 +8,10 @@
 
 int main(int argc, char** argv)
 {
+    // Off screen, the screen is as large as the X server's of the tests under Xvfb, so
+    // that every window fits where the program places it.
     if (qEnvironmentVariableIsEmpty("TARQUELL_TEST_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARQUELL_SOURCE_DIR "/tests/support/offscreen_screen.json");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();

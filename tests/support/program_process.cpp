@@ -23,11 +23,18 @@ void ProgramProcess::Start()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home_.path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
+    QList<QPair<QString, QString>> settings{{QStringLiteral("QT_QPA_PLATFORM"), platform_}};
+    settings += extraEnv_;
+    for (const auto& [name, value] : settings) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process_.setWorkingDirectory(home_.path());
-    process_.start(QStringLiteral(TARQUELL_BINARY), {});
+    process_.start(program_, {});
     process_.waitForStarted(10000);
 }
 

@@ -1,17 +1,25 @@
 #pragma once
 // Runs the real tarquell binary with its own temporary home folder.
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 class ProgramProcess {
 public:
-    // platform: "offscreen" for headless runs, "xcb" under Xvfb.
+    // platform: "offscreen" for headless runs, "xcb" under Xvfb; empty: the program
+    // chooses.
     explicit ProgramProcess(const QString& platform = QStringLiteral("offscreen"));
     ~ProgramProcess();
 
     QString Home() const { return home_.path(); }
     QString HivePath() const;
+
+    // Another build of the program (an installed one, say).
+    void UseProgram(const QString& path) { program_ = path; }
+    // Sets a variable of the program's environment for Start; an empty value unsets it.
+    void SetEnvironment(const QString& name, const QString& value) { extraEnv_.append({name, value}); }
 
     void Start();
     // Waits until the program has created its settings store and its windows.
@@ -27,6 +35,8 @@ public:
 private:
     QTemporaryDir home_;
     QString platform_;
+    QString program_ = QStringLiteral(TARQUELL_BINARY);
+    QList<QPair<QString, QString>> extraEnv_;
     bool captureErrors_ = false;
     QProcess process_;
 };

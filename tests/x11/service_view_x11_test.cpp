@@ -1,7 +1,8 @@
-// The splash's service view on a real X server, with two boards behind the hidapi
-// controller: one the user has no access to and one that works. Saved as screenshots
-// into the build tree (screenshots/).
+// The splash's service view on a real X server, with boards behind the hidapi
+// controller: one the user has no access to, one that works, one gone quiet and one
+// unplugged. Saved as screenshots into the build tree (screenshots/).
 #include "platform/hidapi_controller.h"
+#include "platform/random_source.h"
 #include "support/child_windows.h"
 #include "support/event_wait.h"
 #include "support/fake_hidapi.h"
@@ -10,6 +11,7 @@
 #include "windows/board/my_data_frame.h"
 
 #include <gtest/gtest.h>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,19 +19,28 @@
 #include <QTest>
 
 #include <cerrno>
+#include <string>
 
 namespace {
+using Report = FakeHidBoard::Report;
+
 void Save(QWidget* window, const char* name) { EXPECT_TRUE(window->grab().save(ScreenshotPath(name))) << name; }
 
-TEST(ServiceViewX11, BoardWithoutAccessAndWorkingBoard)
+// One board in each state a service person meets, in both languages.
+TEST(ServiceViewX11, EachBoardStateInBothLanguages)
 {
+    const Report answer{0, 1, 0x85, 0x01, 0x0A, 0xFF, 0x04, 0xE8, 0x03};
     auto hidapi = std::make_shared<FakeHidapi>();
     hidapi->Add(1, "/dev/hidraw3")->openError = EACCES;
-    auto working = hidapi->Add(2, "/dev/hidraw4");
-    working->SetAnswer({0, 1, 0x85, 0x01, 0x0A, 0xFF, 0x04, 0xE8, 0x03});
-    working->answerDelayMs = 8;
+    std::vector<std::shared_ptr<FakeHidBoard>> reachable{hidapi->Add(2, "/dev/hidraw4"), hidapi->Add(3, "/dev/hidraw5"),
+                                                         hidapi->Add(4, "/dev/hidraw6")};
+    for (const auto& board : reachable) {
+        board->SetAnswer(answer);
+        board->answerDelayMs = 8;
+    }
     HidControllerFactory previous = SetHidControllerFactory(
         [hidapi]() -> std::unique_ptr<HidDeviceController> { return HidapiController::Create(hidapi); });
+    OverrideLocalTime(QTime(14, 3, 7));
     {
         ChildWindows program;
         fmLogo->Show();
@@ -37,23 +48,45 @@ TEST(ServiceViewX11, BoardWithoutAccessAndWorkingBoard)
         ShowUsbPages(fmLogo, fmLogo->PageControl_USB, fmLogo->Btn_Close);
         fmLogo->Timer_Work->stop();
         QTabWidget* pages = fmLogo->PageControl_USB;
-        ASSERT_EQ(pages->count(), 2);
+        ASSERT_EQ(pages->count(), 4);
+        auto page = [&](int index) { return pages->widget(index)->findChild<TMyDataFrame*>(); };
+        ASSERT_TRUE(WaitUntil([&] {
+            return page(1)->Edit_AD1->text() == QStringLiteral("00 00 00 01 0A FF 04") &&
+                   page(2)->GroupBox7->isEnabled() && page(3)->GroupBox7->isEnabled();
+        }));
+        reachable[1]->silent = true;
+        reachable[2]->Unplug();
 
-        Settle(600);
-        auto* locked = pages->widget(0)->findChild<TMyDataFrame*>();
-        EXPECT_TRUE(locked->Lbl_Problem->isVisible());
-        EXPECT_EQ(locked->Lbl_Problem->text(),
-                  QStringLiteral("No access to /dev/hidraw3: install the udev rule (see README)"));
-        Save(fmLogo, "service_view_no_access.png");
-
-        pages->setCurrentIndex(1);
-        Settle(400);
-        auto* page = pages->widget(1)->findChild<TMyDataFrame*>();
-        EXPECT_FALSE(page->Lbl_Problem->isVisible());
-        EXPECT_EQ(page->Edit_AD1->text(), QStringLiteral("00 00 00 01 0A FF 04"));
-        Save(fmLogo, "service_view_board.png");
+        struct Shown {
+            int page;
+            const char* file;
+            const char* english;
+            const char* russian;
+        };
+        const Shown shown[] = {
+            {0, "board_no_access", "No access to /dev/hidraw3: install the udev rule (see README)",
+             "Нет доступа к /dev/hidraw3: установите правило udev (см. README)"},
+            {1, "board_answering", "The board answers", "Плата отвечает"},
+            {2, "board_not_answering", "Not answering since 14:03:07: the values shown are its last",
+             "Не отвечает с 14:03:07: показаны последние значения"},
+            {3, "board_unplugged", "Unplugged: the values shown are its last",
+             "Плата отключена: показаны последние значения"},
+        };
+        for (int languare : {0, 1}) {
+            program.UseLanguage(languare);
+            for (const Shown& s : shown) {
+                const QString text = QString::fromUtf8(languare ? s.russian : s.english);
+                pages->setCurrentIndex(s.page);
+                EXPECT_TRUE(WaitUntil([&] { return page(s.page)->Lbl_State->text() == text; }))
+                    << page(s.page)->Lbl_State->text().toStdString();
+                EXPECT_TRUE(page(s.page)->Lbl_State->isVisible());
+                Settle(150);
+                Save(fmLogo, (std::string(s.file) + (languare ? "_ru.png" : "_en.png")).c_str());
+            }
+        }
         fmLogo->close();
     }
+    OverrideLocalTime(std::nullopt);
     SetHidControllerFactory(std::move(previous));
 }
 }  // namespace

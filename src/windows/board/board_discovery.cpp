@@ -20,13 +20,16 @@ QTabWidget* CreateUsbPageControl(QWidget* splash)
     // style sheet a widget's own font gives way to its parent's.
     pageControl->setStyleSheet(
         QStringLiteral("#PageControl_USB, #PageControl_USB * { font-family: Arial; font-size: 12px; color: navy; }"
-                       " #PageControl_USB QLineEdit { font-size: 11px; color: black; }"));
+                       " #PageControl_USB QLineEdit { font-size: 11px; color: black; }"
+                       // Values that are not the board's current ones are greyed.
+                       " #PageControl_USB *:disabled, #PageControl_USB QLineEdit:disabled { color: gray; }"
+                       " #PageControl_USB QLabel#Lbl_State[trouble=\"true\"] { color: #B00000; font-weight: bold; }"));
     pageControl->setAutoFillBackground(true);  // covers the splash picture beside the tabs
     pageControl->hide();
     return pageControl;
 }
 
-void FindBoards(HidDeviceController* controller, QTabWidget* pageControl)
+void FindBoards(HidDeviceController* controller, QTabWidget* pageControl, std::function<int()> languare)
 {
     if (!controller)
         return;
@@ -36,7 +39,7 @@ void FindBoards(HidDeviceController* controller, QTabWidget* pageControl)
             continue;
         auto* sheet = new QWidget;
         pageControl->addTab(sheet, BoardPageCaption(productId));
-        new TMyDataFrame(sheet, controller, productId);
+        new TMyDataFrame(sheet, controller, productId, languare);
         controller->CheckIn(device);
     }
 }

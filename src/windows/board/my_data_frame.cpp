@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -39,8 +40,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& cap
 }
 }  // namespace
 
-TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std::uint16_t productId)
-    : QWidget(owner), device_(std::make_unique<TMyDevice>(controller))
+TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std::uint16_t productId,
+                           std::function<int()> languare)
+    : QWidget(owner), device_(std::make_unique<TMyDevice>(controller)), languare_(std::move(languare))
 {
     device_->ProductId = productId;
     setObjectName(QStringLiteral("MyDataFrame"));
@@ -81,12 +83,13 @@ TMyDataFrame::TMyDataFrame(QWidget* owner, HidDeviceController* controller, std:
             MakeCheckBox(TabSheet_Input, name, name, {onSheet[static_cast<std::size_t>(n - 6)], QSize(97, 17)});
     }
 
-    Lbl_Problem = new QLabel(TabSheet_Input);
-    Lbl_Problem->setObjectName(QStringLiteral("Lbl_Problem"));
-    Lbl_Problem->setGeometry(4, 0, 370, 128);
-    Lbl_Problem->setWordWrap(true);
-    Lbl_Problem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Lbl_Problem->hide();
+    // Beside the analog and frequency boxes, where a glance at the values meets it.
+    Lbl_State = new QLabel(TabSheet_Input);
+    Lbl_State->setObjectName(QStringLiteral("Lbl_State"));
+    Lbl_State->setGeometry(212, 4, 170, 80);
+    Lbl_State->setWordWrap(true);
+    Lbl_State->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShowLink();
 
     Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Work->start();
@@ -113,21 +116,28 @@ void TMyDataFrame::Timer_WorkTimer()
     Edit_AD1->setText(FormatAnalogInputs(analog));
     for (int k = 0; k < 8; ++k)
         Cb_Inp[static_cast<std::size_t>(k)]->setChecked(device_->GetDInput(k));
-    ShowProblem(QString::fromStdString(device_->Problem));
+    ShowLink();
 }
 
-void TMyDataFrame::ShowProblem(const QString& problem)
+void TMyDataFrame::ShowLink()
 {
-    if (problem == Lbl_Problem->text())
+    using State = BoardLink::State;
+    const BoardLink& link = device_->Link();
+    const QString text = BoardLinkText(link, languare_ ? languare_() : 0);
+    if (text == Lbl_State->text())
         return;
-    const bool usable = problem.isEmpty();
-    Lbl_Problem->setText(problem);
-    Lbl_Problem->setVisible(!usable);
+    Lbl_State->setText(text);
+    const bool current = link.state == State::Answering;
+    const bool reachable =
+        link.state != State::NoAccess && link.state != State::Busy && link.state != State::CannotOpen;
+    Lbl_State->setProperty("trouble", !current && link.state != State::Waiting);
+    Lbl_State->style()->unpolish(Lbl_State);
+    Lbl_State->style()->polish(Lbl_State);
     for (QWidget* values :
          {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8), static_cast<QWidget*>(GroupBox1)})
-        values->setVisible(usable);
+        values->setEnabled(current);
     for (QCheckBox* output : Cb_Out)
-        output->setEnabled(usable);
+        output->setEnabled(reachable);
 }
 
 void TMyDataFrame::ClearOutputs()

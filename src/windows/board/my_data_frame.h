@@ -2,11 +2,14 @@
 // The test page of one board: its inputs, analog values and frequency, and switches
 // for its outputs. The page exchanges reports with its board every 100 ms from its
 // creation to its destruction, shown or not; at destruction it sends a last report
-// with outputs 0..4 off. When the board is there but cannot be used (no access to its
-// device node), the page says so in place of its values and its outputs are disabled.
+// with outputs 0..4 off. A line beside the values says, in the program's language,
+// whether the board answers, since when it has not, or why it cannot be reached; the
+// values are greyed while they are not the board's current ones, and the outputs while
+// the board cannot be opened.
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "board/my_device.h"
@@ -22,7 +25,10 @@ class HidDeviceController;
 class TMyDataFrame : public QWidget {
     Q_OBJECT
 public:
-    TMyDataFrame(QWidget* owner, HidDeviceController* controller, std::uint16_t productId);
+    // languare gives the program's language when the page writes its state (0 English,
+    // 1 Russian); without it the page speaks English.
+    TMyDataFrame(QWidget* owner, HidDeviceController* controller, std::uint16_t productId,
+                 std::function<int()> languare = {});
     ~TMyDataFrame() override;
 
     // Switches outputs 0..4 off with one exchange, whatever SendOnSet says.
@@ -44,11 +50,12 @@ public:
     std::array<QCheckBox*, 10> Cb_Inp{};
     // Cb_Out1_1 .. Cb_Out10_1: outputs 0..9.
     std::array<QCheckBox*, 10> Cb_Out{};
-    // Why the board cannot be used; hidden while it can.
-    QLabel* Lbl_Problem;
+    // The state of the board's link.
+    QLabel* Lbl_State;
 
 private:
-    void ShowProblem(const QString& problem);
+    void ShowLink();
 
     std::unique_ptr<TMyDevice> device_;
+    std::function<int()> languare_;
 };

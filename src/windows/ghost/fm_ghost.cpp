@@ -7,7 +7,9 @@
 #include "widgets/child_window_faces.h"
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
+#include "widgets/close_on_escape.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/ghost/ghost_settings_looks.h"
@@ -91,8 +93,7 @@ TfmGhost::TfmGhost()
     ConnectHandlers();
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmGhost::BuildPassportGroup()
@@ -185,6 +186,7 @@ void TfmGhost::BuildSpecialGroup()
 void TfmGhost::ConnectHandlers()
 {
     OnClick(Sb_Close, [this] { Sb_CloseClick(); });
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
     for (int k = 1; k <= kGhostCount; ++k)
         OnClick(Btn_Yellow[size_t(k)], [this, k] { Btn_YellowClick(k); });
     connect(Edit_Ghost_Name, &QLineEdit::textChanged, this, [this] {

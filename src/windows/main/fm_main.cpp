@@ -10,6 +10,7 @@
 #include "widgets/artwork.h"
 #include "widgets/click_label.h"
 #include "widgets/hints.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/skinned_menu.h"
@@ -94,7 +95,7 @@ TfmMain::TfmMain()
     BitmapList_Ghost = GhostPictures();
 
     SubFormOpen = false;  // a new main window starts with no child window open
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
     Timer_Ghost = GuardedTimer(this, 60000, [this] { Timer_GhostTimer(); });
     Timer_Presentation = GuardedTimer(this, 20, [this] { Timer_PresentationTimer(); });
 
@@ -398,6 +399,7 @@ void TfmMain::OpenChildWindow(TForm* window)
     if (AttractionRunning)
         return;
     move(CentredLeft(800), 10);
+    KeepInsideScreen(this);
     window->ShowModal();
 }
 

@@ -71,7 +71,7 @@ public:
 
     // Places the window buttons and the ghost pictures at every show.
     void LayoutMainWindow();
-    // Timer_Work, every 100 ms for the whole run: runs MainHoverTick.
+    // Timer_Work, every 100 ms while the window is on the screen: runs MainHoverTick.
     void Timer_WorkTimer();
     // Hover and pressed looks from the cursor position.
     void MainHoverTick();
@@ -139,7 +139,7 @@ public:
     QWidget* Panel_Ghost_7 = nullptr;
     QWidget* Panel_Ghost_8 = nullptr;
 
-    QTimer* Timer_Work = nullptr;          // 100 ms, the whole run
+    QTimer* Timer_Work = nullptr;          // 100 ms, while shown and not minimised
     QTimer* Timer_Ghost = nullptr;         // 60 s, while the attraction runs
     QTimer* Timer_Presentation = nullptr;  // 20 ms, while the presentation runs
 

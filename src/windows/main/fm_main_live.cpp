@@ -27,11 +27,7 @@ bool Complete(const MainControls& c)
 
 }  // namespace
 
-void TfmMain::BuildLivingParts()
-{
-    BuildQuickPanels();
-    Timer_Work->start();
-}
+void TfmMain::BuildLivingParts() { BuildQuickPanels(); }
 
 const MainControls& TfmMain::LivingControls()
 {

@@ -12,6 +12,7 @@ namespace {
 inline constexpr quint32 kPanelColour = 0x2EADFB;  // panels 1..4
 inline constexpr quint32 kRowText = 0x521D27;
 inline constexpr quint32 kPlainPanelColours[] = {0x3333FF, 0xFF6633, 0x0099FF, 0xFF98CC};  // panels 5..8
+inline constexpr int kPlainPanelUpLeft = 174;                                              // of 190
 
 QFont PixelFont(const char* family, int pixels, bool bold = false)
 {
@@ -88,10 +89,11 @@ void BuildQuickPanel(QWidget* panel, int ghost)
     const quint32 text = overPicture ? kRowText : 0;
     const int down = overPicture ? 8 : 44, value = overPicture ? 26 : 58;
     int row = overPicture ? 28 : 32;
+    // On the plain panels the ">" sits at the right edge, so that the longest caption
+    // of either language ("Occasionally", "Водопров.") lies whole between the arrows.
+    const int up = overPicture ? 104 : kPlainPanelUpLeft;
     for (GhostSetting setting : kGhostSettings) {
-        const int up = overPicture ? 104 : ghost == 8 && setting == GhostSetting::Special ? 128 : 136;
-        // The caption first: a long one runs under the ">" (ghost 8's at x 128), and
-        // the arrows must stay on top of it to be clicked.
+        // The caption first, so that the arrows lie on top of it and take the clicks.
         AddLabel(panel, QuickPanelLabelName(ghost, setting, "Nastr"), {value, row}, valueFont, text);
         QLabel* arrows[] = {
             AddLabel<TClickLabel>(panel, QuickPanelLabelName(ghost, setting, "Down"), {down, row}, arrowFont, text,

@@ -3,6 +3,8 @@
 #include "netserver/cp1251.h"
 #include "netserver/net_paging.h"
 #include "platform/guard.h"
+#include "widgets/close_on_escape.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/status_lights.h"
@@ -89,8 +91,7 @@ TfmNet::TfmNet()
     Server.OnActiveClientsChanged = [this] { FillActiveList(); };
     Server.OnClientActionsChanged = [this] { FillClientActions(); };
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 TfmNet::~TfmNet()
@@ -104,6 +105,7 @@ void TfmNet::BuildControls()
     Lbl_Title_1 = Label(this, "Lbl_Title_1", 15, 54, 173, 25);
     Sb_Close = Button(this, "Sb_Close", 436, 800, 22, 23, NetImage::Close);
     connect(Sb_Close, &TImageControl::clicked, this, GuardedSlot(this, &TfmNet::Sb_CloseClick));
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
 
     Panel_Net = Panel(this, "Panel_Net", 15, 78, 770, 240);
     Panel_Net->installEventFilter(this);

@@ -5,7 +5,9 @@
 #include "widgets/child_window_faces.h"
 #include "widgets/child_window_style.h"
 #include "widgets/click_label.h"
+#include "widgets/close_on_escape.h"
 #include "widgets/gradient_label.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/window_placement.h"
 #include "windows/help/fm_help.h"
@@ -69,6 +71,7 @@ TfmNastr::TfmNastr()
     Edit_Focus->setGeometry(8, 671, 121, 21);
 
     OnClick(Sb_Close, [this] { Sb_CloseClick(); });
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
     OnClick(Scroll_Attraction_Time_Fon, [this] { Scroll_Attraction_Time_BtnClick(); });
     OnClick(Scroll_Attraction_Time_Btn, [this] { Scroll_Attraction_Time_BtnClick(); });
     const std::pair<TClickLabel*, qint32> durations[] = {{Lbl_1, 0}, {Lbl_2, 1}, {Lbl_3, 2}, {Lbl_4, 3}};
@@ -88,8 +91,7 @@ TfmNastr::TfmNastr()
 
     BindSharedPictures();
 
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
-    Timer_Work->start();
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
 }
 
 void TfmNastr::FormCreate() { Settings.LoadSettings(); }

@@ -1,6 +1,7 @@
 #include "windows/sound/fm_sound.h"
 
 #include "platform/guard.h"
+#include "widgets/close_on_escape.h"
 #include "windows/ghost/fm_ghost.h"
 #include "windows/main/fm_main.h"
 
@@ -92,6 +93,8 @@ TfmSound::TfmSound()
     Player.SetReport(this);
 
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TfmSound::Button1Click));
+    // Closed through its frame; Escape does the same where there is no frame to close.
+    CloseOnEscape(this, [this] { close(); });
     const std::pair<QRadioButton*, qint32> limits[] = {
         {RadioButton1, 100}, {RadioButton2, 80}, {RadioButton3, 60}, {RadioButton4, 40}};
     for (const auto& [radio, limit] : limits) {

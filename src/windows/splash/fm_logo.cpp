@@ -81,7 +81,7 @@ void TfmLogo::FormCreate()
 
     WatchDeleteKey();
     HidController = CreateHidController();
-    FindBoards(HidController.get(), PageControl_USB);
+    FindBoards(HidController.get(), PageControl_USB, [this] { return Languare; });
 }
 
 void TfmLogo::FormDestroy() { WritePreferences(Preferences{Languare, Premier}); }

@@ -8,6 +8,8 @@
 #include "web/web_access_rule.h"
 #include "web/web_settings.h"
 #include "widgets/child_window_style.h"
+#include "widgets/close_on_escape.h"
+#include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
 #include "widgets/shape.h"
 #include "widgets/window_placement.h"
@@ -38,7 +40,7 @@ TfmWebServer::TfmWebServer()
     MarkAsChildWindow();
     FrameChildWindow(this);
     BuildControls();
-    Timer_Work = GuardedTimer(this, 100, [this] { Timer_WorkTimer(); });
+    Timer_Work = HoverPollTimer(this, 100, [this] { Timer_WorkTimer(); });
     BindHandlers();
 }
 
@@ -51,6 +53,7 @@ void TfmWebServer::BindHandlers()
         connect(control, &TImageControl::clicked, this, GuardedSlot(this, handler));
     };
     onClick(Sb_Close, &TfmWebServer::Sb_CloseClick);
+    CloseOnEscape(this, [this] { Sb_CloseClick(); });
     onClick(Sb_Web_Connect, &TfmWebServer::Sb_Web_ConnectClick);
     onClick(Cb_User, &TfmWebServer::Cb_UserClick);
     onClick(Cb_Admin, &TfmWebServer::Cb_AdminClick);
@@ -112,7 +115,6 @@ void TfmWebServer::FormCreate()
     FillAddressList();
     UpdateUserUrl();
     UpdateAdminUrl();
-    Timer_Work->start();
 }
 
 void TfmWebServer::FormDestroy() { SaveWebSettings(CollectSettings()); }

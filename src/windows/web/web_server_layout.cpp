@@ -93,7 +93,8 @@ void TfmWebServer::BuildControls()
 
     // Stored further down, out of sight; here they fit under the server group.
     ListBox_IP = Named(new QListWidget(this), "ListBox_IP", {22, 462, 153, 52});
-    Lbl_12 = MakeLabel(this, "Lbl_12", {111, 446, 120, 16});
+    // Its letters just below the frame of the background picture, which ends at 450.
+    Lbl_12 = MakeLabel(this, "Lbl_12", {111, 448, 120, 16});
     Lbl_12->setText(QStringLiteral("Ваши IP:"));
 
     Cb_Web_Autoconnect = MakeCheckBox(GB_1, QStringLiteral("Cb_Web_Autoconnect"), {10, 20, 343, 14}, 0xFFFFFF);
@@ -101,7 +102,9 @@ void TfmWebServer::BuildControls()
     Lbl_Page = MakeLabel(GB_1, "Lbl_Page", {58, 42, 150, 16});
     Lbl_IP = MakeLabel(GB_1, "Lbl_IP", {216, 42, 130, 16});
     Panel_IP = Named(new QWidget(GB_1), "Panel_IP", {12, 58, 344, 22});
-    Edit_Port = BorderlessEdit(Panel_IP, "Edit_Port", {2, 1, 36, 20});
+    // Wide enough for a five-digit port in the fonts of this platform; the page field
+    // still begins at 47.
+    Edit_Port = BorderlessEdit(Panel_IP, "Edit_Port", {2, 1, 44, 20});
     Edit_Page = BorderlessEdit(Panel_IP, "Edit_Page", {47, 1, 127, 20});
     Edit_IP = BorderlessEdit(Panel_IP, "Edit_IP", {202, 1, 116, 20}, true);
     Sb_IP_Up = ImageButton(Panel_IP, "Sb_IP_Up", {321, 1, 19, 10}, WebHover::kIpUpIdle, true);

@@ -2,7 +2,9 @@
 // driver: what the page shows while a board misbehaves, that no tick holds the
 // interface thread, and that the board comes back by itself once the fault ends.
 #include "platform/hidapi_controller.h"
+#include "platform/random_source.h"
 #include "support/fake_hidapi.h"
+#include "support/named_rows.h"
 #include "support/processor_wait.h"
 #include "windows/board/board_discovery.h"
 #include "windows/board/my_data_frame.h"
@@ -30,6 +32,11 @@ constexpr Report kAfter{0, 0, 0, 0x44, 0x55, 0x66, 0x04, 0, 0};
 const QString kBeforeText = QStringLiteral("11 22 33 00 00 00 00");
 const QString kAfterText = QStringLiteral("44 55 66 00 00 00 00");
 const QString kNoAccess = QStringLiteral("No access to /dev/hidraw5: install the udev rule (see README)");
+const QString kAnswers = QStringLiteral("The board answers");
+// The wall clock stands still at the last answer.
+const QTime kLastAnswer(14, 3, 7);
+const QString kSilent = QStringLiteral("Not answering since 14:03:07: the values shown are its last");
+const QString kUnplugged = QStringLiteral("Unplugged: the values shown are its last");
 // Whatever the board does, a tick may hold the interface thread no longer than this.
 constexpr auto kLongestHold = 10ms;
 
@@ -42,19 +49,25 @@ struct Rig {
     std::unique_ptr<HidapiController> controller;
     std::unique_ptr<QTabWidget> pageControl{new QTabWidget};
     TMyDataFrame* page = nullptr;
+    int languare = 0;
     std::chrono::steady_clock::duration longestTick{};
 
-    Rig() { board->SetAnswer(kBefore); }
+    Rig()
+    {
+        board->SetAnswer(kBefore);
+        OverrideLocalTime(kLastAnswer);
+    }
     ~Rig()
     {
         pageControl.reset();  // pages go before the controller
         controller.reset();
+        OverrideLocalTime(std::nullopt);
     }
 
     void Find()
     {
         controller = HidapiController::Create(hidapi);
-        FindBoards(controller.get(), pageControl.get());
+        FindBoards(controller.get(), pageControl.get(), [this] { return languare; });
         ASSERT_EQ(pageControl->count(), 1);
         page = pageControl->widget(0)->findChild<TMyDataFrame*>();
         page->Timer_Work->stop();
@@ -81,14 +94,19 @@ struct Rig {
         TickUntil([] { return false; }, ms);
     }
 
+    // The board's current values, plainly.
     bool ShowsValues(const QString& analog) const
     {
-        return page->Lbl_Problem->isHidden() && page->GroupBox7->isVisibleTo(page) && page->Edit_AD1->text() == analog;
+        return page->Lbl_State->text() == kAnswers && page->GroupBox7->isEnabled() && page->GroupBox1->isEnabled() &&
+               page->Edit_AD1->text() == analog;
     }
-    bool ShowsProblem(const QString& text) const
+    // Values that are not current are greyed under the state; the outputs can be
+    // switched while the board can be opened.
+    bool ShowsState(const QString& state, const QString& analog) const
     {
-        return page->Lbl_Problem->isVisibleTo(page) && page->Lbl_Problem->text() == text &&
-               !page->GroupBox7->isVisibleTo(page) && !page->Cb_Out[0]->isEnabled();
+        const bool reachable = state != kNoAccess;
+        return page->Lbl_State->text() == state && !page->GroupBox7->isEnabled() && !page->GroupBox1->isEnabled() &&
+               page->Edit_AD1->text() == analog && page->Cb_Out[0]->isEnabled() == reachable;
     }
 };
 
@@ -100,63 +118,30 @@ TEST(BoardLinkFaults, PageShowsEachFaultKeepsTheInterfaceFreeAndRecovers)
         std::function<void(FakeHidBoard&)> begin;
         std::function<void(FakeHidBoard&)> end;
         int lastsMs;
-        QString problem;  // said in place of the values; none: the values shown are these
+        QString state;  // what the page says while it lasts
         QString analog;
     };
     const std::vector<Fault> faults{
-        {"open fails with EACCES",
-         true,
-         [](FakeHidBoard& b) { b.openError = EACCES; },
-         [](FakeHidBoard& b) { b.openError = 0; },
-         600,
-         kNoAccess,
-         {}},
-        {"every open takes 50 ms",
-         true,
-         [](FakeHidBoard& b) { b.openDelayMs = 50; },
-         [](FakeHidBoard&) {},
-         600,
-         {},
-         kAfterText},
-        {"board answers after 8 ms",
-         false,
-         [](FakeHidBoard& b) { b.answerDelayMs = 8; },
-         [](FakeHidBoard&) {},
-         600,
-         {},
-         kAfterText},
-        {"board stays silent",
-         false,
-         [](FakeHidBoard& b) { b.silent = true; },
-         [](FakeHidBoard& b) { b.silent = false; },
-         600,
-         {},
-         kBeforeText},
-        {"read returns 2 bytes",
-         false,
-         [](FakeHidBoard& b) { b.answerBytes = 2; },
-         [](FakeHidBoard& b) { b.answerBytes = 8; },
-         600,
-         {},
-         kBeforeText},
-        {"unplugged between write and read, back on another node",
-         false,
+        {"open fails with EACCES", true, [](FakeHidBoard& b) { b.openError = EACCES; },
+         [](FakeHidBoard& b) { b.openError = 0; }, 600, kNoAccess, QStringLiteral("00 00 00 00 00 00 00")},
+        {"every open takes 50 ms", true, [](FakeHidBoard& b) { b.openDelayMs = 50; }, [](FakeHidBoard&) {}, 600,
+         kAnswers, kAfterText},
+        {"board answers after 8 ms", false, [](FakeHidBoard& b) { b.answerDelayMs = 8; }, [](FakeHidBoard&) {}, 600,
+         kAnswers, kAfterText},
+        {"board stays silent", false, [](FakeHidBoard& b) { b.silent = true; },
+         [](FakeHidBoard& b) { b.silent = false; }, 600, kSilent, kBeforeText},
+        {"read returns 2 bytes", false, [](FakeHidBoard& b) { b.answerBytes = 2; },
+         [](FakeHidBoard& b) { b.answerBytes = 8; }, 600, kSilent, kBeforeText},
+        {"unplugged between write and read, back on another node", false,
          [](FakeHidBoard& b) { b.vanishAfterWrite = true; },
          [](FakeHidBoard& b) {
              b.vanishAfterWrite = false;
              b.PlugIn("/dev/hidraw6");
          },
-         1500,
-         {},
-         kBeforeText},
+         1500, kUnplugged, kBeforeText},
         // Runs into the driver's 5 s USB timeout before the fault ends.
-        {"write hangs 5 s",
-         false,
-         [](FakeHidBoard& b) { b.writeHangMs = 5000; },
-         [](FakeHidBoard& b) { b.writeHangMs = 0; },
-         5600,
-         {},
-         kBeforeText},
+        {"write hangs 5 s", false, [](FakeHidBoard& b) { b.writeHangMs = 5000; },
+         [](FakeHidBoard& b) { b.writeHangMs = 0; }, 5600, kSilent, kBeforeText},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -170,10 +155,11 @@ TEST(BoardLinkFaults, PageShowsEachFaultKeepsTheInterfaceFreeAndRecovers)
         }
         rig.board->SetAnswer(kAfter);
         rig.TickFor(fault.lastsMs);
-        if (fault.problem.isEmpty())
+        if (fault.state == kAnswers)
             EXPECT_TRUE(rig.ShowsValues(fault.analog)) << rig.page->Edit_AD1->text().toStdString();
         else
-            EXPECT_TRUE(rig.ShowsProblem(fault.problem)) << rig.page->Lbl_Problem->text().toStdString();
+            EXPECT_TRUE(rig.ShowsState(fault.state, fault.analog))
+                << rig.page->Lbl_State->text().toStdString() << " / " << rig.page->Edit_AD1->text().toStdString();
 
         // The user switches an output while it lasts; once it is over, it goes out.
         rig.page->Cb_Out[2]->setChecked(true);
@@ -199,7 +185,7 @@ TEST(BoardLinkFaults, NoAccessIsReportedOnceAndRetriedAtMostOnceASecond)
     rig.TickFor(2500);
     const std::string said = testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(rig.ShowsProblem(kNoAccess));
+    EXPECT_TRUE(rig.ShowsState(kNoAccess, QStringLiteral("00 00 00 00 00 00 00")));
     const std::string line = "tarquell: cannot open board ABCC:0003 at /dev/hidraw5: Permission denied\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
@@ -237,4 +223,62 @@ TEST(BoardLinkFaults, HandleStaysOpenListingIsOnlyOfTheMakersBoardsAndTheLastRep
     rig.controller.reset();
     EXPECT_EQ(rig.board->LastOutput().at(2), 0x04);  // outputs 0..4 off, output 5 as last set
 }
+// Each state the page can be in, said in the program's language.
+struct StateRow {
+    const char* name;
+    bool beforeFirstOpen;
+    void (*begin)(FakeHidBoard&);
+    const char* english;
+    const char* russian;
+};
+
+const StateRow kStateRows[] = {
+    {"answering", false, [](FakeHidBoard&) {}, "The board answers", "Плата отвечает"},
+    {"silent", false, [](FakeHidBoard& b) { b.silent = true; },
+     "Not answering since 14:03:07: the values shown are its last",
+     "Не отвечает с 14:03:07: показаны последние значения"},
+    {"short_reports", false, [](FakeHidBoard& b) { b.answerBytes = 2; },
+     "Not answering since 14:03:07: the values shown are its last",
+     "Не отвечает с 14:03:07: показаны последние значения"},
+    {"writes_hang", false, [](FakeHidBoard& b) { b.writeHangMs = 2000; },
+     "Not answering since 14:03:07: the values shown are its last",
+     "Не отвечает с 14:03:07: показаны последние значения"},
+    {"unplugged", false, [](FakeHidBoard& b) { b.Unplug(); }, "Unplugged: the values shown are its last",
+     "Плата отключена: показаны последние значения"},
+    {"no_access", true, [](FakeHidBoard& b) { b.openError = EACCES; },
+     "No access to /dev/hidraw5: install the udev rule (see README)",
+     "Нет доступа к /dev/hidraw5: установите правило udev (см. README)"},
+};
+
+void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
+
+class BoardPageStates : public testing::TestWithParam<StateRow> {};
+
+TEST_P(BoardPageStates, PageSaysTheStateInEitherLanguage)
+{
+    const StateRow& row = GetParam();
+    Rig rig;
+    if (row.beforeFirstOpen)
+        row.begin(*rig.board);
+    rig.Find();
+    if (!row.beforeFirstOpen) {
+        ASSERT_TRUE(rig.TickUntil([&] { return rig.ShowsValues(kBeforeText); }, 3000));
+        row.begin(*rig.board);
+    }
+    const QString english = QString::fromUtf8(row.english);
+    EXPECT_TRUE(rig.TickUntil([&] { return rig.page->Lbl_State->text() == english; }, 3000))
+        << rig.page->Lbl_State->text().toStdString();
+    // What was last read stays, greyed unless it is current.
+    EXPECT_EQ(rig.page->GroupBox7->isEnabled(), english == kAnswers);
+    if (!row.beforeFirstOpen) {
+        EXPECT_EQ(rig.page->Edit_AD1->text(), kBeforeText);
+    }
+
+    rig.languare = 1;
+    const QString russian = QString::fromUtf8(row.russian);
+    EXPECT_TRUE(rig.TickUntil([&] { return rig.page->Lbl_State->text() == russian; }, 1000))
+        << rig.page->Lbl_State->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BoardPageStates, testing::ValuesIn(kStateRows), RowName());
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, ShowSequenceResetsTheWindowAndItsNeighbours)
 
 TEST_F(MainWindowTest, PlacedAtTheTopCentreOfTheVirtualDesktop)
 {
-    for (auto [desktop, left] : {std::pair{1400, 300}, {640, -80}, {799, 0}}) {
+    // A desktop narrower than the window would put it left of the screen: it moves in.
+    for (auto [desktop, left] : {std::pair{1400, 300}, {640, 0}, {799, 0}}) {
         OverrideVirtualDesktopWidth(desktop);
         fmMain->Show();
         EXPECT_EQ(fmMain->pos(), QPoint(left, 10)) << desktop;

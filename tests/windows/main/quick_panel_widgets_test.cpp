@@ -64,8 +64,8 @@ TEST(QuickPanelWidgets, LabelsSitWhereThePanelLayoutPutsThem)
         {"Lbl_Ghost_3_Nrav_Nastr", {26, 60}},    {"Lbl_Ghost_4_Volume_Up", {104, 76}},
         {"Lbl_Test_Ghost_4", {86, 104}},         {"Lbl_Ghost_5_Name_2", {2, 0}},
         {"Lbl_Ghost_5_Special_Down", {44, 32}},  {"Lbl_Ghost_6_Regime_Nastr", {58, 48}},
-        {"Lbl_Ghost_7_Special_Up", {136, 32}},   {"Lbl_Ghost_8_Special_Up", {128, 32}},
-        {"Lbl_Ghost_8_Volume_Up", {136, 80}},
+        {"Lbl_Ghost_7_Special_Up", {174, 32}},   {"Lbl_Ghost_8_Special_Up", {174, 32}},
+        {"Lbl_Ghost_8_Volume_Up", {174, 80}},
     };
     for (const Case& c : cases) {
         QLabel* label = w.Label(QString::fromLatin1(c.name));

@@ -150,6 +150,26 @@ TEST_F(WebWindowTest, FirstStartShowsTheDefaultsAndTheLastAddress)
     EXPECT_EQ(fmMain->Indicator_Web->BrushColor(), 0xC08000u);
 }
 
+// A five-digit port shows whole: with the cursor after the last digit (the field scrolls
+// to keep it in sight), the first digit still begins inside the field.
+TEST_F(WebWindowTest, PortFieldShowsFiveDigitsWhole)
+{
+    TfmWebServer& w = *fmWebServer;
+    w.Show();
+    QLineEdit* port = w.Edit_Port;
+    port->setText(QStringLiteral("65535"));
+    port->setSelection(0, 5);  // anchored before the first digit, the cursor after the last
+    const auto x = [port](Qt::InputMethodQuery query) { return port->inputMethodQuery(query).toRect().center().x(); };
+    const int first = x(Qt::ImAnchorRectangle);
+    const int last = x(Qt::ImCursorRectangle);
+    EXPECT_EQ(last - first, port->fontMetrics().horizontalAdvance(port->text()));
+    EXPECT_GE(first, 0);
+    EXPECT_LT(last, port->width());
+    // It still ends before the page field begins.
+    EXPECT_LT(port->geometry().right(), w.Edit_Page->geometry().left());
+    w.close();
+}
+
 TEST_F(WebWindowTest, ArrowsEditsAndDoubleClicksKeepTheUrlsCurrent)
 {
     TfmWebServer& w = *fmWebServer;

@@ -1,0 +1,8 @@
+#pragma once
+// Escape closes a child window the way its own close control does: the same handler,
+// run through the program's guard. On a bare X server it is the keyboard's way out.
+#include <functional>
+
+class QWidget;
+
+void CloseOnEscape(QWidget* window, std::function<void()> closeHandler);
