@@ -4,6 +4,7 @@
 #include "attraction/lzrw1kh.h"
 #include "attraction/wave_list.h"
 #include "attraction/wave_list_writer.h"
+#include "fuzz_check.h"
 #include "no_sound.h"
 
 #include <cstddef>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 // The smallest header the library reader keeps as a wave image.
 QByteArray WaveImage(const uint8_t* data, size_t size)
 {

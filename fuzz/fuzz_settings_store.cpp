@@ -12,6 +12,7 @@
 #include "attraction/attraction_settings.h"
 #include "attraction/ghost_roster.h"
 #include "attraction/sound_settings.h"
+#include "netserver/server_settings.h"
 #include "netserver/user_register.h"
 #include "no_sound.h"
 #include "platform/error_box.h"
@@ -148,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LoadWebSettings();
     UserRegister users;
     Guarded([&] { users.LoadUsers(); });
+    ServerSettings server;
+    Guarded([&] { server.LoadSettings(); });
     SoundSettings sound;
     Guarded([&] { sound.LoadValueMax(); });
     AttractionSettings attraction;

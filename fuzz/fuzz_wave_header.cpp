@@ -1,19 +1,12 @@
 // Any bytes as a wave image handed to the sound output: the header parser must stay
 // inside the image, and what it lets through to the device must be whole frames of a
 // format the device is set up for, lying inside the image.
+#include "fuzz_check.h"
 #include "platform/alsa_sound.h"
 #include "platform/wave_format.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

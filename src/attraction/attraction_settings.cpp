@@ -26,3 +26,17 @@ void AttractionSettings::SaveSettings() const
     reg.WriteBool(QStringLiteral("Attraction_Over_2"), Attraction_Over_2);
     reg.CloseKey();
 }
+
+qint32 StepAttractionTime(qint32 current, int clickX, int knobLeftX)
+{
+    qint64 next = current;  // a stored value may sit at the ends of the integer range
+    if (knobLeftX < clickX)
+        next += 1;
+    else if (clickX < knobLeftX)
+        next -= 1;
+    if (next > kLongestAttractionTime)
+        next = kLongestAttractionTime;
+    if (next < 0)
+        next = 0;
+    return qint32(next);
+}

@@ -17,3 +17,7 @@ struct AttractionSettings {
 };
 
 inline constexpr qint32 kLongestAttractionTime = 3;
+
+// One click on the duration slider moves the duration one step toward the click,
+// judged from the knob's left edge, and stops at 0 and 3.
+qint32 StepAttractionTime(qint32 current, int clickX, int knobLeftX);

@@ -70,3 +70,13 @@ void GhostRoster::SaveRoster() const
     }
     reg.CloseKey();
 }
+
+qint32 WrapCyclic(qint32 value, qint32 top)
+{
+    // Tested once each, in this order, so any value outside lands on an end.
+    if (value > top)
+        value = 0;
+    if (value < 0)
+        value = top;
+    return value;
+}

@@ -22,6 +22,11 @@ struct TGhostRecord {
 
 inline constexpr int kGhostCount = 8;
 
+// Brings a stepped ghost value back into 0..top: above the top gives 0, below 0 gives the
+// top (a wrap, not a remainder). The quick-settings panels and the ghost settings
+// window's pickers both keep their values so.
+qint32 WrapCyclic(qint32 value, qint32 top);
+
 class GhostRoster {
 public:
     // Ghosts[1] .. Ghosts[8]; Ghosts[0] is not used, so a ghost's number is its index.

@@ -76,21 +76,21 @@ void SoundPlayer::Timer_EffectTimer()
     switch (active_->ActiveSoundEffect) {
     case 0:
         LeftLevel = 50;
-        NewVol(0);
+        NewVol();
         RightLevel = 50;
-        NewVol(1);
+        NewVol();
         break;
     case 1:
         LeftLevel = 50;
-        NewVol(0);
+        NewVol();
         RightLevel = 0;
-        NewVol(1);
+        NewVol();
         break;
     case 2:
         LeftLevel = 0;
-        NewVol(0);
+        NewVol();
         RightLevel = 50;
-        NewVol(1);
+        NewVol();
         break;
     default:
         break;
@@ -117,20 +117,20 @@ void SoundPlayer::PlaySystemSound(qint32 Index)
     for (int s = 1; s <= 200; ++s) {
         if (s == 1) {
             RightLevel = 0;
-            NewVol(1);
+            NewVol();
         }
         if (s <= 50) {
             LeftLevel = s;
-            NewVol(0);
+            NewVol();
             // The pan's first levels are set before the sound is asked for, so they are
             // the ones its first samples are heard with.
             if (s == 1 && !wave.isEmpty())
                 Sound().PlayWave(wave);
         } else if (s >= 101 && s <= 150) {
             LeftLevel = 150 - s;
-            NewVol(0);
+            NewVol();
             RightLevel = s - 100;
-            NewVol(1);
+            NewVol();
         } else {
             continue;
         }
@@ -138,7 +138,7 @@ void SoundPlayer::PlaySystemSound(qint32 Index)
     }
 }
 
-void SoundPlayer::NewVol(qint32 Channel)
+void SoundPlayer::NewVol()
 {
     qint32& Value_Max = settings_.Value_Max;
     if (Value_Max < 1 || Value_Max > 100) {

@@ -45,7 +45,7 @@ public:
     // Plays wave Index and pans it from left to right; returns when the pan is done.
     // Throws "List index out of bounds (%d)" for an Index outside the list.
     void PlaySystemSound(qint32 Index);
-    void NewVol(qint32 Channel);
+    void NewVol();
     void Timer_EffectTimer();
 
 private:

@@ -1,6 +1,6 @@
 #include "platform/delete_key.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
@@ -49,10 +49,12 @@ protected:
 void WatchDeleteKey()
 {
     static QPointer<DeleteKeyWatch> watch;
-    if (watch || !qApp)
+    // Any application with windows will do: the watch needs no widgets.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watch || !app)
         return;
-    watch = new DeleteKeyWatch(qApp);
-    qApp->installEventFilter(watch);
+    watch = new DeleteKeyWatch(app);
+    app->installEventFilter(watch);
 }
 
 bool DeleteKeyToggled() { return State().toggled; }

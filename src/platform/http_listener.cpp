@@ -136,4 +136,12 @@ void HttpListener::Stop()
 
 bool HttpListener::IsRunning() const { return running_ != nullptr; }
 
+int HttpListener::OpenConnections() const
+{
+    if (!running_)
+        return 0;
+    std::lock_guard<std::mutex> hold(running_->shared->lock);
+    return running_->shared->admission.Open();
+}
+
 int HttpListener::Port() const { return running_ ? running_->port : 0; }

@@ -59,6 +59,8 @@ public:
     bool IsRunning() const;
     // The port being listened on (the chosen one after a start on port 0); 0 when stopped.
     int Port() const;
+    // Connections being served right now; 0 when stopped.
+    int OpenConnections() const;
 
 private:
     struct Running;

@@ -33,7 +33,7 @@ public:
     ~HttpListenerConnection()
     {
         const std::lock_guard hold(shared_->lock);
-        shared_->slots.Closed(slot_);
+        shared_->admission.Closed(slot_);
         shared_->connections.erase(slot_);
     }
 
@@ -59,7 +59,7 @@ private:
         const HttpRequestHead::State state = head_.Feed({chunk_.data(), n});
         if (state != HttpRequestHead::State::Incomplete) {
             const std::lock_guard hold(shared_->lock);
-            shared_->slots.Finished(slot_);
+            shared_->admission.Finished(slot_);
         }
         switch (state) {
         case HttpRequestHead::State::Incomplete:
@@ -140,7 +140,7 @@ void ServeHttpConnection(asio::ip::tcp::socket socket, std::shared_ptr<HttpListe
     {
         const std::lock_guard hold(shared->lock);
         std::optional<HttpListenerSlots::Id> evict;
-        const std::optional<HttpListenerSlots::Id> slot = shared->slots.Admit(evict);
+        const std::optional<HttpListenerSlots::Id> slot = shared->admission.Admit(evict);
         if (!slot)
             return;
         if (evict)

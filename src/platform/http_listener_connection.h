@@ -14,11 +14,11 @@ class HttpListenerConnection;
 
 // What all connections of one running listener share.
 struct HttpListenerShared {
-    explicit HttpListenerShared(int maxOpen) : slots(maxOpen) {}
+    explicit HttpListenerShared(int maxOpen) : admission(maxOpen) {}
 
     HttpHandler handler;
-    std::mutex lock;  // guards the two below
-    HttpListenerSlots slots;
+    std::mutex lock;              // guards the two below
+    HttpListenerSlots admission;  // not "slots": Qt defines that word
     std::unordered_map<HttpListenerSlots::Id, std::weak_ptr<HttpListenerConnection>> connections;
 };
 

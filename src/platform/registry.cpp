@@ -57,12 +57,6 @@ void Registry::NoteRead(const QString& name) const { RegistryHive::Instance().No
 
 bool Registry::ValueExists(const QString& name) const { return Get(name).has_value(); }
 
-int Registry::GetDataSize(const QString& name) const
-{
-    const auto value = Get(name);
-    return value ? value->DataSize() : -1;
-}
-
 QString Registry::ReadString(const QString& name) const
 {
     const auto value = Get(name);

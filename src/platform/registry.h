@@ -27,8 +27,6 @@ public:
     void CloseKey();
     bool KeyExists(const QString& key) const;
     bool ValueExists(const QString& name) const;
-    // -1 when the value is missing.
-    int GetDataSize(const QString& name) const;
 
     QString ReadString(const QString& name) const;
     qint32 ReadInteger(const QString& name) const;
@@ -40,8 +38,6 @@ public:
     void WriteInteger(const QString& name, qint32 value);
     void WriteBool(const QString& name, bool value);
     void WriteBinaryData(const QString& name, const void* buffer, int size);
-
-    const QString& CurrentPath() const { return current_; }
 
 private:
     std::optional<RegValue> Get(const QString& name) const;

@@ -14,7 +14,6 @@ public:
     void SetBrushColor(quint32 bgr);
     quint32 BrushColor() const { return brush_; }
     void SetPenColor(quint32 bgr);
-    quint32 PenColor() const { return pen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

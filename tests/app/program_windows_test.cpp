@@ -88,6 +88,7 @@ TEST(ProgramWindows, RealWindowsCreateTheirKeysAndWriteTheRosterAtTheEnd)
         windows.DestroyAll();
     }
     EXPECT_EQ(fmMain, nullptr);
+    EXPECT_EQ(ButtonFace, nullptr) << "the Start face goes with its window";
     EXPECT_TRUE(hive.writes.filter(QStringLiteral("Ghost_")).size() == 88);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(QLatin1Char('\n')).toStdString();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 const char* const kFields[] = {"Name",   "ON",      "Nrav_1",       "Nrav_2",        "Nrav_3",       "Nrav_4",
                                "Regime", "Special", "Regime_Dop_1", "Regime_Dop_1a", "Special_Dop_1"};
@@ -101,4 +103,15 @@ TEST(GhostRoster, UnusableStoreGivesDefaultsAndTheUserIsToldOnceWhy)
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("Not a directory"))) << errors.messages[0].toStdString();
     EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("will not be saved")));
+}
+
+TEST(GhostRoster, SteppedValuesWrapEachEndOnceAboveFirst)
+{
+    struct Case {
+        qint32 value, top, wrapped;
+    };
+    for (const Case& c : {Case{6, 5, 0}, Case{9, 5, 0}, Case{-1, 5, 5}, Case{-2, 5, 5}, Case{3, 5, 3}, Case{24, 23, 0},
+                          Case{-1, 23, 23}, Case{23, 23, 23}, Case{3, 2, 0}, Case{2, 1, 0}, Case{-1, 1, 1},
+                          Case{INT_MIN, 5, 5}, Case{INT_MAX, 23, 0}})
+        EXPECT_EQ(WrapCyclic(c.value, c.top), c.wrapped) << c.value << " top " << c.top;
 }

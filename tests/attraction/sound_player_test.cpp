@@ -185,7 +185,7 @@ TEST_F(SoundPlayerTest, NewVolScalesLevelsInExtendedPrecisionRoundingHalfToEven)
         settings.Value_Max = c.valueMax;
         player.LeftLevel = c.level;
         player.RightLevel = 0;
-        player.NewVol(0);
+        player.NewVol();
         EXPECT_EQ(settings.Value_Max, c.valueMaxAfter);
         EXPECT_EQ(sound.volumes.back(), std::make_pair(c.stream, quint16(0)));
         EXPECT_EQ(report.levels, std::make_pair(c.label, quint16(0)));

@@ -9,6 +9,7 @@
 #include "support/box_operator.h"
 #include "support/line_client.h"
 #include "support/named_rows.h"
+#include "support/raw_http.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 #include "widgets/click_label.h"
@@ -46,13 +47,6 @@ void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 void ClickLater(QWidget* control)
 {
     QTimer::singleShot(0, control, [control] { Click(control); });
-}
-
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
 }
 
 int ConnectedClients()

@@ -135,7 +135,7 @@ void OnWaylandDesktop(ProgramProcess& program, const Weston& weston, const QStri
     program.SetEnvironment(QStringLiteral("DISPLAY"), display);
     // With a runtime folder Qt talks to D-Bus, whose library keeps a buffer to the end.
     program.SetEnvironment(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" TARQUELL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
+                           QStringLiteral("suppressions=" TARQUELL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
 }
 
 TEST(WaylandSession, WindowsAppearOnTheXServerBesideIt)

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <random>
+#include <utility>
 
 namespace {
 sockaddr_in Loopback(int port)
@@ -60,13 +63,46 @@ int StatusOf(const std::string& answer)
     return std::atoi(answer.substr(9, 3).c_str());
 }
 
-int FreePort()
+namespace {
+// The ports the system hands out to outgoing connections (and so to TIME_WAIT).
+std::pair<int, int> EphemeralPorts()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 32768, high = 60999;
+    range >> low >> high;
+    return {low, high};
+}
+
+// Whether a listener on every IPv4 address could take the port now.
+bool Bindable(int port)
 {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool ok = ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(sock);
-    return ntohs(address.sin_port);
+    return ok;
+}
+}  // namespace
+
+int FreePort()
+{
+    // Below the ephemeral range when there is room, else above it; a random start keeps
+    // test programs running in parallel apart.
+    const auto [low, high] = EphemeralPorts();
+    const bool below = low - 20000 >= 1000;
+    const int first = below ? 20000 : high + 1;
+    const int count = below ? low - first : 65536 - first;
+    if (count <= 0)
+        return 0;
+    std::random_device random;
+    const int start = int(random() % unsigned(count));
+    for (int i = 0; i < count; ++i) {
+        const int port = first + (start + i) % count;
+        if (Bindable(port))
+            return port;
+    }
+    return 0;
 }

@@ -12,5 +12,6 @@ int StatusOf(const std::string& answer);
 // A connected socket that sends nothing (an idle client); -1 on failure.
 int ConnectIdle(int port);
 
-// A port nothing listens on right now.
+// A port nothing listens on right now, from outside the range the system hands out to
+// outgoing connections, so that no connection of a test running in parallel sits on it.
 int FreePort();

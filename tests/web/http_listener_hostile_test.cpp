@@ -1,6 +1,7 @@
 // The listener against careless and hostile clients on real TCP: idle and trickling
 // connections, oversized and endless request heads, more connections than it takes.
 #include "platform/http_listener.h"
+#include "support/event_wait.h"
 #include "support/named_rows.h"
 #include "support/raw_http.h"
 #include "web/web_access_rule.h"
@@ -263,7 +264,8 @@ TEST_F(HostileClients, EndlessHeaderLinesAreCutOffWithBoundedMemory)
 TEST_F(HostileClients, AFullListenerMakesRoomWithTheOldestUnfinishedConnection)
 {
     std::vector<int> idle = OpenIdle(HttpListener::kMaxConnections);
-    std::this_thread::sleep_for(milliseconds(200));  // all of them taken up by the listener
+    ASSERT_TRUE(WaitUntil([&] { return listener.OpenConnections() == int(idle.size()); }))
+        << listener.OpenConnections() << " of " << idle.size() << " taken up by the listener";
     EXPECT_EQ(StatusOf(RawExchange(port, kGood)), 200);
     EXPECT_GE(MillisUntilClosed(idle.front(), 1000), 0);
     // The newest idle ones keep their slots.
@@ -281,14 +283,11 @@ TEST_F(HostileClients, MemoryReturnsToIdleAfterLargeUnfinishedHeads)
     std::vector<int> clients = OpenIdle(500);
     for (int sock : clients)
         ASSERT_EQ(::send(sock, partial.data(), partial.size(), MSG_NOSIGNAL), ssize_t(partial.size()));
-    // Read by the listener: on a busy machine that can take a while.
-    long heldBytes = ResidentBytes();
-    for (const auto start = Clock::now(); heldBytes - idleBytes <= 20L << 20 && MillisSince(start) < 3000;) {
-        std::this_thread::sleep_for(milliseconds(50));
-        heldBytes = std::max(heldBytes, ResidentBytes());
-    }
+    // The listener holds the heads once it has read them.
+    WaitUntil([&] { return ResidentBytes() - idleBytes > 20L << 20; });
+    const long heldBytes = ResidentBytes();
     CloseAll(clients);
-    std::this_thread::sleep_for(milliseconds(300));
+    ASSERT_TRUE(WaitUntil([&] { return listener.OpenConnections() == 0; }));
     ASSERT_EQ(StatusOf(RawExchange(port, kGood)), 200);
     EXPECT_GT(heldBytes - idleBytes, 20L << 20);  // the heads were really held
     if (kFreedMemoryIsReturned) {

@@ -6,15 +6,8 @@
 
 #include <climits>
 
-TEST(GhostSettingsLooks, PickersWrapEachEndOnceAboveFirst)
+TEST(GhostSettingsLooks, PickerStepsNeverOverflow)
 {
-    struct Case {
-        qint32 value, top, wrapped;
-    };
-    for (const Case& c : {Case{6, 5, 0}, Case{9, 5, 0}, Case{-1, 5, 5}, Case{-2, 5, 5}, Case{3, 5, 3}, Case{24, 23, 0},
-                          Case{-1, 23, 23}, Case{23, 23, 23}, Case{3, 2, 0}, Case{2, 1, 0}, Case{-1, 1, 1},
-                          Case{INT_MIN, 5, 5}, Case{INT_MAX, 23, 0}})
-        EXPECT_EQ(WrapCyclic(c.value, c.top), c.wrapped) << c.value << " top " << c.top;
     // A step never overflows: the stored integer wraps around its range as it is.
     EXPECT_EQ(Stepped(INT_MAX, +1), INT_MIN);
     EXPECT_EQ(Stepped(INT_MIN, -1), INT_MAX);
@@ -118,24 +111,7 @@ TEST(ChildWindowFaces, HoverIsStrictOnEveryEdge)
     EXPECT_FALSE(StrictlyInside(box, {110, 60}));
 }
 
-TEST(AttractionSettings, SliderStepsTowardTheClickFromTheKnobsLeftEdgeAndStopsAtTheEnds)
-{
-    struct Case {
-        qint32 current;
-        int clickX, knobLeftX;
-        qint32 next;
-    };
-    for (const Case& c : {Case{0, 200, 100, 1}, Case{2, 101, 100, 3}, Case{3, 500, 100, 3},  // right, stops at 3
-                          Case{3, 10, 400, 2},                                               // far left: one step
-                          Case{0, 10, 100, 0},                                               // stops at 0
-                          Case{2, 100, 100, 2},                                              // on the edge: none
-                          Case{9, 10, 100, 3}, Case{9, 200, 100, 3}, Case{-4, 200, 100, 0},  // out of range
-                          Case{INT_MAX, 200, 100, 3}, Case{INT_MIN, 10, 100, 0}})
-        EXPECT_EQ(StepAttractionTime(c.current, c.clickX, c.knobLeftX), c.next)
-            << c.current << " click " << c.clickX << " knob " << c.knobLeftX;
-}
-
-TEST(AttractionSettings, KnobPlacesByDuration)
+TEST(DurationSlider, KnobPlacesByDuration)
 {
     struct Case {
         qint32 time;

@@ -39,28 +39,6 @@ std::string ImageButtonFault(TImageControl* button)
     return {};
 }
 
-qint32& Field(TGhostRecord& ghost, GhostSetting setting)
-{
-    switch (setting) {
-    case GhostSetting::Special:
-        return ghost.Special;
-    case GhostSetting::Regime:
-        return ghost.Regime;
-    case GhostSetting::Nrav:
-        return ghost.Nrav_1;
-    case GhostSetting::Volume:
-        return ghost.Nrav_3;
-    }
-    return ghost.Special;
-}
-
-int Top(int ghost, GhostSetting setting)
-{
-    if (setting == GhostSetting::Volume || (setting == GhostSetting::Nrav && ghost > 4))
-        return 1;
-    return 5;
-}
-
 void Refresh(int ghost, GhostSetting setting)
 {
     switch (setting) {
@@ -101,8 +79,8 @@ TEST(ClickableControls, EveryQuickPanelArrowIsOnTopOfItsRowInBothLanguagesAndEve
         program.UseLanguage(language);
         for (int ghost = 1; ghost <= kGhostCount; ++ghost)
             for (GhostSetting setting : kGhostSettings)
-                for (qint32 value = 0; value <= Top(ghost, setting); ++value) {
-                    Field(fmGhost->Roster.Ghosts[size_t(ghost)], setting) = value;
+                for (qint32 value = 0; value <= SettingTop(ghost, setting); ++value) {
+                    SettingField(fmGhost->Roster.Ghosts[size_t(ghost)], setting) = value;
                     Refresh(ghost, setting);
                     for (const char* direction : {"Down", "Up"}) {
                         const QString name = QuickPanelLabelName(ghost, setting, direction);

@@ -98,7 +98,7 @@ TEST(ChildWindowScreenshots, GhostSettingsProgramSettingsAndSoundService)
     fmSound->RadioButtonClick(80);
     fmSound->Button1Click();
     fmSound->Player.LeftLevel = 50;
-    fmSound->Player.NewVol(0);
+    fmSound->Player.NewVol();
     SaveScreenshot(fmSound, "sound_service.png");
     fmSound->close();
 }

@@ -1,15 +1,5 @@
 #include "windows/ghost/ghost_settings_looks.h"
 
-qint32 WrapCyclic(qint32 value, qint32 top)
-{
-    // Tested once each, in this order, so any value outside lands on an end.
-    if (value > top)
-        value = 0;
-    if (value < 0)
-        value = top;
-    return value;
-}
-
 QString TwoDigitHour(qint32 hour)
 {
     return hour < 10 ? QStringLiteral("0") + QString::number(hour) : QString::number(hour);

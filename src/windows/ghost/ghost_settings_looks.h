@@ -1,11 +1,10 @@
 #pragma once
 // How the ghost settings window shows a ghost record: wrapping of the stepped values
 // and the picture, text ids and hour texts for each value. No widgets here.
+#include "attraction/ghost_roster.h"
+
 #include <QString>
 #include <optional>
-
-// The pickers' wrap: above the top becomes 0, below 0 becomes the top.
-qint32 WrapCyclic(qint32 value, qint32 top);
 
 // One step of a picker: plus or minus one, wrapping around the 32-bit range the way
 // the stored integers do, so a stray stored value cannot overflow.

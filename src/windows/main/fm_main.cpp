@@ -72,6 +72,12 @@ void SetTextColour(QWidget* label, quint32 bgr)
 }
 }  // namespace
 
+TfmMain::~TfmMain()
+{
+    if (ButtonFace == buttonFace_.get())
+        ButtonFace = nullptr;
+}
+
 TfmMain::TfmMain()
 {
     setObjectName(QStringLiteral("fmMain"));
@@ -291,9 +297,10 @@ void TfmMain::FormCreate()
     GhostTick = 0;
     GhostEventAt = 0;
 
-    if (!ButtonFace)
-        ButtonFace = new QImage(MainLayout::kStartBox.size(), QImage::Format_ARGB32_Premultiplied);
-    ButtonFace->fill(Qt::transparent);
+    if (!buttonFace_)
+        buttonFace_ = std::make_unique<QImage>(MainLayout::kStartBox.size(), QImage::Format_ARGB32_Premultiplied);
+    buttonFace_->fill(Qt::transparent);
+    ButtonFace = buttonFace_.get();
     startFaceDrawn_ = -1;
 
     QWidget* panels[] = {Panel_Ghost_1, Panel_Ghost_2, Panel_Ghost_3, Panel_Ghost_4};

@@ -8,6 +8,7 @@
 #include "windows/main/main_controls.h"
 
 #include <QImage>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ class TfmMain : public TForm {
     Q_OBJECT
 public:
     TfmMain();
+    ~TfmMain() override;
 
     void FormCreate() override;
     void FormDestroy() override;
@@ -189,7 +191,8 @@ private:
     // them up by name ten times a second.
     const MainControls& LivingControls();
     MainControls living_;
-    int startFaceDrawn_ = -1;  // the face ButtonFace holds
+    std::unique_ptr<QImage> buttonFace_;  // what ButtonFace points at while the window lives
+    int startFaceDrawn_ = -1;             // the face ButtonFace holds
     void PlaceAtTopCentre();
     void OpenChildWindow(TForm* window);
     void PlayTestSound(qint32 index);
@@ -198,5 +201,6 @@ private:
 
 extern TfmMain* fmMain;
 
-// The Start control's face is drawn into this 164 x 50 picture.
+// The Start control's face is drawn into this 164 x 50 picture; the main window makes it
+// in its create handler and owns it (null without a main window).
 extern QImage* ButtonFace;

@@ -112,8 +112,8 @@ void MainHoverTick(const MainControls& c, QPoint cursor, MainHoverState& state)
     }
     if (c.Lbl_Lang) {
         SetLabelColour(c.Lbl_Lang, looks.langColour);
-        const Qt::CursorShape cursor = looks.langHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor;
-        if (c.Lbl_Lang->cursor().shape() != cursor)
-            c.Lbl_Lang->setCursor(cursor);
+        const Qt::CursorShape shape = looks.langHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor;
+        if (c.Lbl_Lang->cursor().shape() != shape)
+            c.Lbl_Lang->setCursor(shape);
     }
 }

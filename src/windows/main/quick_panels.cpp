@@ -55,15 +55,6 @@ qint32 SettingTop(int ghost, GhostSetting setting)
     return 1;
 }
 
-qint32 NormaliseSetting(qint32 value, qint32 top)
-{
-    if (value > top)
-        value = 0;
-    if (value < 0)
-        value = top;
-    return value;
-}
-
 int CaptionTextId(int ghost, GhostSetting setting, qint32 value)
 {
     // Ghosts 1..4 step the temper through six words, ghosts 5..8 through the first two.
@@ -93,7 +84,7 @@ void QuickPanels::Refresh(int ghost, GhostSetting setting)
 {
     TGhostRecord& record = roster_.Ghosts[size_t(ghost)];
     qint32& value = SettingField(record, setting);
-    value = NormaliseSetting(value, SettingTop(ghost, setting));
+    value = WrapCyclic(value, SettingTop(ghost, setting));
     view_.SetValueCaption(ghost, setting, texts_[CaptionTextId(ghost, setting, value)]);
     if (setting == GhostSetting::Regime) {
         view_.SetValueHint(ghost, setting, RegimeHint(texts_, value));

@@ -22,8 +22,6 @@ QString QuickPanelLabelName(int ghost, GhostSetting setting, const char* part);
 qint32& SettingField(TGhostRecord& ghost, GhostSetting setting);
 // The top of the row's range: 5, except the temper of ghosts 5..8 and the volume (1).
 qint32 SettingTop(int ghost, GhostSetting setting);
-// Above the range gives 0, below it gives the top: a wrap, not a remainder.
-qint32 NormaliseSetting(qint32 value, qint32 top);
 // The text id of the row's caption for an in-range value.
 int CaptionTextId(int ghost, GhostSetting setting, qint32 value);
 // The regime value label's hint: text 363, ":", LF CR, the regime's description.

@@ -12,7 +12,6 @@ class TStartFace : public QWidget {
 public:
     // Covers `startControl` entirely and shows `face`.
     TStartFace(QWidget* startControl, const QImage* face = nullptr);
-    void SetFace(const QImage* face) { face_ = face; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,8 +3,6 @@
 #include "netserver/cp1251.h"
 #include "netserver/net_paging.h"
 #include "platform/guard.h"
-#include "platform/registry.h"
-#include "platform/registry_keys.h"
 #include "widgets/close_on_escape.h"
 #include "widgets/hover_poll.h"
 #include "widgets/image_control.h"
@@ -27,8 +25,6 @@
 TfmNet* fmNet = nullptr;
 
 namespace {
-constexpr int kDefaultPort = 25963;
-
 const char* const kStyle = R"(
 QLabel { color: #FFE9A8; font-family: "MS Sans Serif"; font-size: 11px; background: transparent; }
 QLabel#Lbl_Title_1 { color: #FFD970; font-family: Verdana; font-size: 16px; font-weight: bold; }
@@ -232,23 +228,11 @@ void TfmNet::FormCreate()
 {
     Guarded([this] { LoadUsers(); });  // the window keeps its server and settings in any case
 
-    const RegistryLoad load([this] { SaveServerSettings(); });
-    Registry reg;
-    reg.OpenKey(ServerKey, true);
-    auto readCheck = [&reg](QCheckBox* box, const QString& name, bool fallback) {
-        box->setChecked(reg.ValueExists(name) ? reg.ReadBool(name) : fallback);
-    };
-    readCheck(Cb_AutoSocket, QStringLiteral("AutoSocket"), true);
-    readCheck(Cb_SocketJurnal, QStringLiteral("SocketJurnal"), true);
-    readCheck(Cb_SocketError, QStringLiteral("SocketError"), false);
-    if (reg.ValueExists(QStringLiteral("ServerSocket"))) {
-        NetServer.SetPort(reg.ReadInteger(QStringLiteral("ServerSocket")));
-    } else {
-        NetServer.SetPort(kDefaultPort);
-        reg.WriteInteger(QStringLiteral("ServerSocket"), kDefaultPort);
+    {
+        // What was read is shown also when a wrong-typed value stopped the reading.
+        const auto show = qScopeGuard([this] { ShowServerSettings(); });
+        Settings.LoadSettings();
     }
-    loadedPort_ = NetServer.Port();
-    reg.CloseKey();
     ActiveListPage = 0;
     UsersListPage = 0;
 }
@@ -313,22 +297,30 @@ void TfmNet::FormClose() { Sb_CancelClick(); }
 
 void TfmNet::Sb_CloseClick() { close(); }
 
-void TfmNet::SaveServerSettings()
+void TfmNet::ShowServerSettings()
 {
-    Registry reg;
-    reg.OpenKey(ServerKey, true);
-    reg.WriteBool(QStringLiteral("AutoSocket"), Cb_AutoSocket->isChecked());
-    reg.WriteBool(QStringLiteral("SocketJurnal"), Cb_SocketJurnal->isChecked());
-    reg.WriteBool(QStringLiteral("SocketError"), Cb_SocketError->isChecked());
+    Cb_AutoSocket->setChecked(Settings.AutoSocket);
+    Cb_SocketJurnal->setChecked(Settings.SocketJurnal);
+    Cb_SocketError->setChecked(Settings.SocketError);
+    if (Settings.ServerSocket)
+        NetServer.SetPort(*Settings.ServerSocket);
+}
+
+ServerSettings TfmNet::CollectServerSettings() const
+{
+    ServerSettings s;
+    s.AutoSocket = Cb_AutoSocket->isChecked();
+    s.SocketJurnal = Cb_SocketJurnal->isChecked();
+    s.SocketError = Cb_SocketError->isChecked();
     // An edit never filled holds no choice of the user's, and neither does one left as
     // shown after a read that never reached the port: then the port stays as loaded.
-    const bool userChoice = portEditFilled_ && (loadedPort_ || Edit_ServerPort->text() != portEditShownText_);
-    const std::optional<qint32> port =
-        userChoice ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultPort) : loadedPort_;
-    if (port)
-        reg.WriteInteger(QStringLiteral("ServerSocket"), *port);
-    reg.CloseKey();
+    const bool userChoice = portEditFilled_ && (Settings.ServerSocket || Edit_ServerPort->text() != portEditShownText_);
+    s.ServerSocket =
+        userChoice ? WholeNumber(Edit_ServerPort->text()).value_or(kDefaultServerPort) : Settings.ServerSocket;
+    return s;
 }
+
+void TfmNet::SaveServerSettings() { CollectServerSettings().SaveSettings(); }
 
 // ---- the listener ---------------------------------------------------------------
 

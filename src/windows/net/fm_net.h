@@ -3,6 +3,7 @@
 // protocol. It owns the server and the register of clients; the protocol itself lives
 // in ClientServer, the register in UserRegister.
 #include "netserver/client_server.h"
+#include "netserver/server_settings.h"
 #include "netserver/user_register.h"
 #include "widgets/form.h"
 
@@ -28,6 +29,7 @@ public:
     void FormDestroy() override;
 
     UserRegister Users;
+    ServerSettings Settings;  // as read at creation
     ClientServer Server{Users, this};
     ServerSocket& NetServer = Server.NetServer;
 
@@ -130,6 +132,8 @@ protected:
 
 private:
     void BuildControls();
+    void ShowServerSettings();
+    ServerSettings CollectServerSettings() const;
     void SetStatus(bool running);
     void FillActiveList();
     void FillUsersList();
@@ -138,9 +142,7 @@ private:
     void Scroll(QListWidget* list, qint32& page);
     QCheckBox* CommandBox(int n) const;
     bool fillingLists_ = false;
-    // "ServerSocket" as loaded at creation (nothing when its reading failed); the port
-    // edit holds it only from the window's first show on.
-    std::optional<qint32> loadedPort_;
+    // The port edit holds the loaded port only from the window's first show on.
     bool portEditFilled_ = false;
     QString portEditShownText_;  // what the show put into the port edit
 };

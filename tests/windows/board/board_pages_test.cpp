@@ -1,4 +1,5 @@
 #include "platform/app_error.h"
+#include "support/event_wait.h"
 #include "support/recorders.h"
 #include "support/simulated_boards.h"
 #include "windows/board/board_discovery.h"
@@ -105,9 +106,11 @@ TEST_F(BoardPagesTest, PagesExchangeThroughTheEventLoopAndSendOutputsZeroToFourO
     TMyDataFrame* page = Page(0);
     for (std::size_t n : {0, 4, 5, 7})
         page->Cb_Out[n]->setChecked(true);
-    QTest::qWait(350);
+    // The page's own timer sends the boxes' state.
+    constexpr std::uint8_t kAllFour = 0x01 | 0x80 | 0x04 | 0x10;
+    EXPECT_TRUE(WaitUntil([&] { return board->outputs.size() >= 2 && board->outputs.back()[2] == kAllFour; }));
     ASSERT_GE(board->outputs.size(), 2u);
-    EXPECT_EQ(board->outputs.back()[2], 0x01 | 0x80 | 0x04 | 0x10);
+    EXPECT_EQ(board->outputs.back()[2], kAllFour);
 
     const std::size_t sent = board->outputs.size();
     pageControl.reset();
@@ -122,7 +125,7 @@ TEST_F(BoardPagesTest, ErrorInATickIsReportedAndTheBoardIsCheckedBackIn)
     auto board = boards.Add(6);
     board->onWrite = [] { throw AppError(QStringLiteral("board fault")); };
     Find();
-    QTest::qWait(250);
+    EXPECT_TRUE(WaitUntil([&] { return !errors.messages.isEmpty(); }));
     ASSERT_FALSE(errors.messages.isEmpty());
     EXPECT_EQ(errors.messages.first(), QStringLiteral("board fault"));
     EXPECT_FALSE(board->checkedOut);

@@ -1,5 +1,6 @@
 #include "windows/main/main_hover.h"
 
+#include "support/event_wait.h"
 #include "widgets/bitmap_list.h"
 #include "widgets/image_control.h"
 #include "windows/main/main_layout.h"
@@ -219,8 +220,7 @@ TEST(MainWindowHover, TicksWithNothingMovingChangeNothing)
     w.Tick({10, 10});
     ChangeCounter counter(w.window.get());
     w.Tick({400, 340});
-    QTest::qWait(30);
-    EXPECT_FALSE(counter.seen.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return !counter.seen.isEmpty(); }));
     EXPECT_EQ(w.face.pixelColor(80, 25), Named(16));
 }
 

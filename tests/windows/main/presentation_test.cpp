@@ -86,7 +86,7 @@ TextTable PresentationTexts(bool russian)
 }
 
 struct Presentation {
-    explicit Presentation(qint32 languare = 0) : languare(languare), texts(PresentationTexts(languare == 1))
+    explicit Presentation(qint32 language = 0) : languare(language), texts(PresentationTexts(language == 1))
     {
         stage.tick = &tick;
     }

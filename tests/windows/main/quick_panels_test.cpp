@@ -205,7 +205,6 @@ TEST(QuickPanels, CaptionsInEachLanguage)
         const char* english;
         const char* russian;
     };
-    using S = GhostSetting;
     const Case cases[] = {
         {1, S::Special, 3, "Plumber", "Водопровод."},
         {5, S::Special, 3, "Plumber", "Водопров."},

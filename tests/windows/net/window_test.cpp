@@ -1,7 +1,7 @@
-#include "netserver/net_paging.h"
 #include "platform/cursor.h"
 #include "platform/registry_keys.h"
 #include "support/line_client.h"
+#include "support/raw_http.h"
 #include "support/recorders.h"
 #include "support/temp_hive.h"
 #include "widgets/image_control.h"
@@ -34,13 +34,6 @@ protected:
         window->Show();
         window->Edit_ServerPort->setText(QString::number(port));
         window->Sb_Socket_ConnectClick();
-    }
-    // A port nobody listens on right now.
-    static int FreePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::Any, 0);
-        return probe.serverPort();
     }
     // Starts the server from the window on a free port; another test may take a probed
     // port first, so it tries a few.
@@ -76,29 +69,6 @@ protected:
     std::unique_ptr<TfmNet> window;
 };
 }  // namespace
-
-TEST(NetPaging, PageArrowsAndPortColours)
-{
-    struct Case {
-        int entries, page;
-        PageMove expected;
-    } cases[] = {
-        {12, 1, {1, true, false, 5}},    {12, 2, {2, true, true, 11}},  {12, 3, {2, false, false, -1}},
-        {12, -1, {0, false, false, -1}}, {5, 1, {0, false, false, -1}}, {6, 1, {1, true, true, 5}},
-        {0, 1, {0, false, false, -1}},
-    };
-    for (const Case& c : cases) {
-        const PageMove m = ScrollPage(c.entries, c.page);
-        EXPECT_EQ(std::tie(m.page, m.moved, m.toEnd, m.selected),
-                  std::tie(c.expected.page, c.expected.moved, c.expected.toEnd, c.expected.selected))
-            << c.entries << " entries, page " << c.page;
-    }
-    const std::pair<const char*, unsigned> ports[] = {{"999", 0xFF},     {"1000", 0x8000}, {"65535", 0x8000},
-                                                      {"65536", 0xFF},   {"abc", 0xFF},    {"", 0xFF},
-                                                      {"25963", 0x8000}, {"-5", 0xFF}};
-    for (const auto& [text, colour] : ports)
-        EXPECT_EQ(PortColour(QString::fromLatin1(text)), colour) << text;
-}
 
 TEST_F(NetWindow, FirstStartAndSettingsWrittenFromThePortEdit)
 {

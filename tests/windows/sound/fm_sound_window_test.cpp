@@ -73,7 +73,7 @@ TEST(SoundServiceWindow, RadioClicksSetTheLimitForTheNextVolumeChangeAndTheEnd)
     // The next volume change uses 40: level 25 gives 100 / 40 x 655.35 x 25.
     fmSound->Player.LeftLevel = 25;
     fmSound->Player.RightLevel = 0;
-    fmSound->Player.NewVol(0);
+    fmSound->Player.NewVol();
     EXPECT_EQ(Str(fmSound->Label1->text()), "L: 40959 (max: 65535)");
     EXPECT_EQ(Str(fmSound->Label2->text()), "R: 0 (max: 65535)");
 
@@ -152,7 +152,7 @@ TEST(SoundWindow, KeepsValueMaxAndShowsThePlayersTexts)
         else
             window.FormCreate();
         EXPECT_EQ(window.Settings.Value_Max, c.afterCreate);
-        window.Player.NewVol(0);
+        window.Player.NewVol();
         EXPECT_EQ(window.Label1->text(), QStringLiteral("L: 0 (max: 65535)"));
         window.FormDestroy();
         EXPECT_EQ(hive.Get(ProgramKey, QStringLiteral("Value_Max"))->number, c.savedAtExit);

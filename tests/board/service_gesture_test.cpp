@@ -3,25 +3,24 @@
 
 #include <gtest/gtest.h>
 #include <QTest>
-#include <QWidget>
 #include <QWindow>
 
 namespace {
 enum Action { Press, Release, Repeat, OtherKey };
 
 // Delivers key events the way the window system does: to the window first.
-void Deliver(QWidget& window, Action action)
+void Deliver(QWindow& window, Action action)
 {
     const bool press = action != Release;
     const int key = action == OtherKey ? Qt::Key_Insert : Qt::Key_Delete;
-    qt_handleKeyEvent(window.windowHandle(), press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
-                      QString(), action == Repeat);
+    qt_handleKeyEvent(&window, press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(),
+                      action == Repeat);
 }
 
 TEST(ServiceGesture, OnlyALeftClickWithTheDeleteToggleOnAndTheKeyUpOpensTheView)
 {
     WatchDeleteKey();
-    QWidget window;
+    QWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
