@@ -6,7 +6,14 @@
 #include <QThread>
 #include <csignal>
 
-ProgramProcess::ProgramProcess(const QString& platform) : platform_(platform) {}
+ProgramProcess::ProgramProcess(const QString& platform) : home_(std::make_shared<QTemporaryDir>()), platform_(platform)
+{
+}
+
+ProgramProcess::ProgramProcess(const ProgramProcess& sameUser)
+    : home_(sameUser.home_), platform_(sameUser.platform_), extra_(sameUser.extra_)
+{
+}
 
 ProgramProcess::~ProgramProcess()
 {
@@ -16,17 +23,21 @@ ProgramProcess::~ProgramProcess()
     }
 }
 
-QString ProgramProcess::HivePath() const { return home_.path() + QStringLiteral("/.config/tarquell/registry.sqlite3"); }
+QString ProgramProcess::HivePath() const
+{
+    return home_->path() + QStringLiteral("/.config/tarquell/registry.sqlite3");
+}
 
 void ProgramProcess::Start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("HOME"), home_->path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
+    env.insert(extra_);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-    process_.setWorkingDirectory(home_.path());
+    process_.setWorkingDirectory(home_->path());
     process_.start(QStringLiteral(TARQUELL_BINARY), {});
     process_.waitForStarted(10000);
 }

@@ -1,16 +1,23 @@
 #pragma once
 // Runs the real tarquell binary with its own temporary home folder.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 class ProgramProcess {
 public:
     // platform: "offscreen" for headless runs, "xcb" under Xvfb.
     explicit ProgramProcess(const QString& platform = QStringLiteral("offscreen"));
+    // A second run for the same user: same home folder, platform and environment.
+    explicit ProgramProcess(const ProgramProcess& sameUser);
     ~ProgramProcess();
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    QString Home() const { return home_.path(); }
+    QString Home() const { return home_->path(); }
+    // Sets a variable of the program's environment for the next Start.
+    void SetEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     QString HivePath() const;
 
     void Start();
@@ -25,8 +32,9 @@ public:
     QByteArray Errors() { return process_.readAllStandardError(); }
 
 private:
-    QTemporaryDir home_;
+    std::shared_ptr<QTemporaryDir> home_;
     QString platform_;
+    QProcessEnvironment extra_;
     bool captureErrors_ = false;
     QProcess process_;
 };

@@ -25,7 +25,7 @@ public:
     ~TfmNet() override;
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     UserRegister Users;
     ClientServer Server{Users, this};

@@ -107,7 +107,7 @@ void TfmSound::FormCreate()
     Settings.LoadValueMax();
 }
 
-void TfmSound::FormDestroy() { Settings.SaveValueMax(); }
+void TfmSound::StoreSettings() { Settings.SaveValueMax(); }
 
 void TfmSound::FormShow()
 {

@@ -115,7 +115,7 @@ void TfmWebServer::FormCreate()
     Timer_Work->start();
 }
 
-void TfmWebServer::FormDestroy() { SaveWebSettings(CollectSettings()); }
+void TfmWebServer::StoreSettings() { SaveWebSettings(CollectSettings()); }
 
 void TfmWebServer::ApplySettings(const WebSettings& s)
 {
