@@ -51,7 +51,18 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"WindowClosed", [](ProgramProcess&, XServer& x) { EXPECT_GE(x.CloseShownWindows(MainLayout::kWindowSize), 1); }, 0},
+    // A close request in the moment the window maps may go unseen: asked again, as a user
+    // would click again.
+    {"WindowClosed",
+     [](ProgramProcess& p, XServer& x) {
+         EXPECT_TRUE(WaitUntil(
+             [&] {
+                 x.CloseShownWindows(MainLayout::kWindowSize);
+                 return p.process().waitForFinished(1000);
+             },
+             10000));
+     },
+     0},
     {"Sigterm", [](ProgramProcess& p, XServer&) { Signal(p, SIGTERM); }, 0},
     {"Sigint", [](ProgramProcess& p, XServer&) { Signal(p, SIGINT); }, 0},
     {"Sighup", [](ProgramProcess& p, XServer&) { Signal(p, SIGHUP); }, 0},
@@ -84,7 +95,7 @@ TEST_P(SessionEnd, TheRunsChangeIsThereAtTheNextStart)
     ASSERT_TRUE(program.WaitUntilRunning());
     ASSERT_TRUE(WaitUntil([&] { return MainWindowShown(x); }, 15000));  // after the splash
     ending.end(program, x);
-    ASSERT_TRUE(program.process().waitForFinished(10000));
+    ASSERT_TRUE(program.process().state() == QProcess::NotRunning || program.process().waitForFinished(10000));
     if (ending.exitCode) {
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.process().exitCode(), *ending.exitCode);

@@ -34,6 +34,10 @@ void ProgramProcess::Start()
     env.insert(QStringLiteral("HOME"), home_->path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
+    // A sanitizer build's program knows the system libraries' own leaks (D-Bus under X).
+    if (!env.contains(QStringLiteral("LSAN_OPTIONS")))
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" TARQUELL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
     env.insert(extra_);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
