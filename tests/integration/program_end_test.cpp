@@ -87,8 +87,9 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
          nullptr},
         {"locked by another process",
          [](const QString& path) {
+             // Another program in the middle of its own write: the program still reads.
              auto other = std::make_shared<OtherConnection>(path);
-             EXPECT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+             EXPECT_TRUE(other->Exec("BEGIN IMMEDIATE"));
              return other;
          },
          "(database is locked)"},
