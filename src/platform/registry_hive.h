@@ -76,6 +76,7 @@ public:
 
     // The values written between BeginSave and EndSave are stored in one transaction:
     // after a crash either all of them or none. Calls nest; the outermost pair counts.
+    // Nothing is begun before the first value that changed.
     void BeginSave();
     void EndSave();
 
@@ -122,7 +123,7 @@ private:
     int saveDepth_ = 0;
     bool running_ = false;  // the outermost save is one while the program runs
     bool inTransaction_ = false;
-    std::set<QString> keys_;                 // keys seen in the file or made by this run
+    std::set<QString> keys_;                 // keys seen committed in the file
     std::map<QString, RegValue> known_;      // the file's content as this run last read or wrote it
     std::set<QString> written_;              // values this run has stored
     std::map<QString, RegValue> unchanged_;  // what the program held right after loading
