@@ -54,6 +54,15 @@ int ProbeSchema(sqlite3* db)
     return SQLITE_OK;
 }
 
+bool HasContent(const QString& path) { return QFileInfo(path).size() > 0; }
+
+// A journal or log beside the file holds part of its content (a save cut short): only
+// SQLite's own recovery may read the file then.
+bool HasPendingJournal(const QString& path)
+{
+    return HasContent(path + QStringLiteral("-journal")) || HasContent(path + QStringLiteral("-wal"));
+}
+
 QByteArray ImmutableUri(const QString& path) { return QUrl::fromLocalFile(path).toEncoded() + "?immutable=1"; }
 
 // What the file holds, looked at without changing it or creating anything beside it
@@ -95,7 +104,7 @@ StoreFile OpenForWriting(const QString& path)
     // Another program's database is never opened for writing: only an empty file gets
     // the tables.
     Tables tables = Tables::None;
-    int rc = LookAtTables(path, tables);
+    int rc = HasPendingJournal(path) ? SQLITE_OK : LookAtTables(path, tables);
     if (rc != SQLITE_OK && IsDamage(rc))
         return Failure(path, nullptr, rc, true);
     if (rc == SQLITE_OK && tables == Tables::Others) {
@@ -141,8 +150,6 @@ StoreFile OpenForWriting(const QString& path)
     return file;
 }
 
-bool HasContent(const QString& path) { return QFileInfo(path).size() > 0; }
-
 // Reading alone. Nothing is created beside the file: it is read as immutable, unless a
 // journal or a log beside it still holds part of its content; then SQLite reads it with
 // them.
@@ -150,7 +157,7 @@ StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     QList<QByteArray> names{uri};
-    if (!HasContent(path + QStringLiteral("-journal")) && !HasContent(path + QStringLiteral("-wal")))
+    if (!HasPendingJournal(path))
         names = {ImmutableUri(path)};
     int rc = SQLITE_OK;
     for (const QByteArray& name : names) {
