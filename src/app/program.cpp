@@ -1,12 +1,40 @@
 #include "app/program.h"
 
 #include "app/program_windows.h"
+#include "platform/registry_hive.h"
+#include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "windows/main/fm_main.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
+#include <QMessageBox>
+#include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+// A later start for the same user asked for the running program.
+void ComeForward()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window && fmMain && fmMain->isVisible())
+        window = fmMain;
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+bool HasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+}  // namespace
 
 void InstallFontSubstitutes()
 {
@@ -22,6 +50,17 @@ int RunProgram(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tarquell"));
     // Closing a child window must not end the program; only the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before anything of the user's is touched: the store, the boards, the ports.
+    SingleInstance instance(QFileInfo(RegistryHive::DefaultPath()).absolutePath());
+    if (!instance.Acquire()) {
+        const QString message = QStringLiteral("Tarquell is already running.");
+        std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
+        if (!instance.AskRunningToComeForward() && HasDisplay())
+            QMessageBox::information(nullptr, QApplication::applicationDisplayName(), message);
+        return 0;
+    }
+    instance.OnAnotherStart(ComeForward);
     InstallFontSubstitutes();
 
     return RunProgramWindows();
@@ -45,6 +84,13 @@ int RunProgramWindows()
     // A signal that came while the windows were created ends the run here: its handler
     // may already have run inside an error box, where quitting ended only the box's loop.
     if (!TerminationSignalled()) {
+        windows.KeepChangesStored();
+#if QT_CONFIG(sessionmanager)
+        // The desktop's session is about to end: what the run changed is stored now. The
+        // end itself comes as a quit, a signal or a lost display.
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, fmMain,
+                         [&windows](QSessionManager&) { windows.StoreAll(); });
+#endif
         // The main window is shown once the message loop runs.
         QTimer::singleShot(0, fmMain, [] { fmMain->Show(); });
         result = QApplication::exec();

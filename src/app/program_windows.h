@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QTimer;
 class TForm;
 
 struct WindowSlot {
@@ -25,7 +26,23 @@ public:
     void CreateAll();
     void DestroyAll();
 
+    // Stores what changed in the windows' settings since the last save, without waiting
+    // for the disk; skipped while the last one is still being written.
+    void StoreChanges();
+    // Stores the windows' settings now and waits for the disk (the desktop's request to
+    // save before the session ends).
+    void StoreAll();
+    // From now on, changes are stored a second after they are made at the latest, and an
+    // end of the process that skips the orderly end (exit() after the display is lost)
+    // still stores the run's settings.
+    void KeepChangesStored();
+
 private:
+    // Stores the settings of the windows still alive, as the end does, when the process
+    // ends without DestroyAll.
+    static void StoreSettingsAtExit();
+
     std::vector<WindowSlot> slots_;
     std::vector<TForm*> created_;
+    QTimer* storeTimer_ = nullptr;
 };

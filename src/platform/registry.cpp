@@ -44,16 +44,15 @@ void Registry::Put(const QString& name, const RegValue& value)
 {
     RegistryHive& hive = RegistryHive::Instance();
     if (!open_) {
-        // A store that cannot be written has told the user once already.
-        if (hive.RecordingUnchanged() || !hive.Writable())
+        // A store that cannot be written has told the user once already; a save while
+        // the program runs leaves a key it cannot make now to the next save.
+        if (hive.RecordingUnchanged() || !hive.Writable() || hive.SavingWhileRunning())
             return;
         Fail(kSetFailed, name);
     }
     if (hive.Put(current_, name, value) == WriteOutcome::Failed)
         Fail(kSetFailed, name);
 }
-
-void Registry::NoteRead(const QString& name) const { RegistryHive::Instance().NoteRead(current_, name); }
 
 bool Registry::ValueExists(const QString& name) const { return Get(name).has_value(); }
 
@@ -64,7 +63,6 @@ QString Registry::ReadString(const QString& name) const
         return QString();
     if (value->type != RegDataType::String)
         Fail(kInvalidType, name);
-    NoteRead(name);
     return value->text;
 }
 
@@ -78,7 +76,6 @@ qint32 Registry::ReadInteger(const QString& name) const
         Fail(kGetFailed, name);
     if (value->type != RegDataType::Integer)
         Fail(kInvalidType, name);
-    NoteRead(name);
     return value->number;
 }
 
@@ -93,7 +90,6 @@ int Registry::ReadBinaryData(const QString& name, void* buffer, int bufferSize) 
         Fail(kInvalidType, name);
     if (!value->bytes.isEmpty())
         std::memcpy(buffer, value->bytes.constData(), size_t(value->bytes.size()));
-    NoteRead(name);
     return int(value->bytes.size());
 }
 

@@ -10,8 +10,7 @@
 //   "Failed to set data for '%s'" - a write could not be stored
 //
 // Writes to a store that cannot be written in this run raise nothing: the store has
-// told the user once. Values read successfully are always written back; see
-// RegistryHive for what happens to the others.
+// told the user once. Only values this run changed are written; see RegistryHive.
 #include "platform/registry_hive.h"
 
 #include <QString>
@@ -42,7 +41,6 @@ public:
 private:
     std::optional<RegValue> Get(const QString& name) const;
     void Put(const QString& name, const RegValue& value);
-    void NoteRead(const QString& name) const;
 
     QString current_;
     bool open_ = false;

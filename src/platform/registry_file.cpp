@@ -12,8 +12,8 @@
 namespace {
 
 const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS registry_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-    "CREATE TABLE IF NOT EXISTS registry_values("
+    "CREATE TABLE registry_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
+    "CREATE TABLE registry_values("
     " key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, data BLOB,"
     " PRIMARY KEY(key, name));";
 
@@ -54,6 +54,41 @@ int ProbeSchema(sqlite3* db)
     return SQLITE_OK;
 }
 
+bool HasContent(const QString& path) { return QFileInfo(path).size() > 0; }
+
+// A journal or log beside the file holds part of its content (a save cut short): only
+// SQLite's own recovery may read the file then.
+bool HasPendingJournal(const QString& path)
+{
+    return HasContent(path + QStringLiteral("-journal")) || HasContent(path + QStringLiteral("-wal"));
+}
+
+QByteArray ImmutableUri(const QString& path) { return QUrl::fromLocalFile(path).toEncoded() + "?immutable=1"; }
+
+// What the file holds, looked at without changing it or creating anything beside it
+// (a write-ahead log still to be applied is not seen: see OpenForWriting).
+enum class Tables { Ours, None, Others };
+int LookAtTables(const QString& path, Tables& tables)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(ImmutableUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            tables = sqlite3_column_int(stmt, 0) == 0 ? Tables::None
+                     : ProbeSchema(db) == SQLITE_OK   ? Tables::Ours
+                                                      : Tables::Others;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return rc;
+}
+
 StoreFile Failure(const QString& path, sqlite3* db, int code, bool damaged)
 {
     StoreFile file;
@@ -66,38 +101,66 @@ StoreFile Failure(const QString& path, sqlite3* db, int code, bool damaged)
 
 StoreFile OpenForWriting(const QString& path)
 {
+    // Another program's database is never opened for writing: only an empty file gets
+    // the tables.
+    Tables tables = Tables::None;
+    int rc = HasPendingJournal(path) ? SQLITE_OK : LookAtTables(path, tables);
+    if (rc != SQLITE_OK && IsDamage(rc))
+        return Failure(path, nullptr, rc, true);
+    if (rc == SQLITE_OK && tables == Tables::Others) {
+        StoreFile file;
+        file.state = StoreFile::State::Damaged;
+        file.reason = QStringLiteral("it holds the tables of another program");
+        return file;
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         return Failure(path, db, rc, false);
     // SQLite falls back to reading alone when the file cannot be opened for writing.
     if (sqlite3_db_readonly(db, "main") == 1)
         return Failure(path, db, SQLITE_READONLY, false);
     sqlite3_busy_timeout(db, 2000);
-    // WAL with full sync: each transaction is durable and a crash leaves it whole or absent.
-    if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-        (rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
-        return Failure(path, db, rc, false);
     bool intact = false;
     if ((rc = QuickCheck(db, intact)) != SQLITE_OK || !intact)
         return Failure(path, db, rc, rc == SQLITE_OK);
-    if ((rc = Run(db, kSchema)) != SQLITE_OK)
+    // The look above does not see a log still to be applied, which a store left by a
+    // crash can hold: the tables are made only where this connection sees none either.
+    if (ProbeSchema(db) != SQLITE_OK) {
+        Tables seen = Tables::Others;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0)
+            seen = Tables::None;
+        sqlite3_finalize(stmt);
+        if (seen != Tables::None)
+            return Failure(path, db, SQLITE_ERROR, true);
+        if ((rc = Run(db, kSchema)) != SQLITE_OK)
+            return Failure(path, db, rc, false);
+    }
+    // A rollback journal with full sync: each transaction is durable, and one cut short at
+    // any point (a crash, a stalled disk) leaves the file as it was before. A file kept in
+    // write-ahead mode by another connection stays so; that is safe as well.
+    Run(db, "PRAGMA journal_mode=DELETE");
+    if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(path, db, rc, false);
-    if ((rc = ProbeSchema(db)) != SQLITE_OK)
-        return Failure(path, db, rc, (rc & 0xff) == SQLITE_ERROR);
     StoreFile file;
     file.state = StoreFile::State::Writable;
     file.db = db;
     return file;
 }
 
-// Reading alone. A WAL file needs its shared-memory file beside it, which a read-only
-// folder cannot give; it is then read as immutable.
+// Reading alone. Nothing is created beside the file: it is read as immutable, unless a
+// journal or a log beside it still holds part of its content; then SQLite reads it with
+// them.
 StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    QList<QByteArray> names{uri};
+    if (!HasPendingJournal(path))
+        names = {ImmutableUri(path)};
     int rc = SQLITE_OK;
-    for (const QByteArray& name : {uri, uri + "?immutable=1"}) {
+    for (const QByteArray& name : names) {
         sqlite3* db = nullptr;
         rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         bool intact = false;

@@ -43,6 +43,10 @@ private:
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+constexpr int kBusyTimeoutMs = 2000;
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A symlinked store (a dotfiles repository, say) is used where it points.
@@ -133,6 +137,7 @@ void RegistryHive::UseFile(const QString& path)
 
 void RegistryHive::Close()
 {
+    FinishCommit();
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -140,13 +145,19 @@ void RegistryHive::Close()
     writable_ = false;
     told_ = false;
     inTransaction_ = false;
+    running_ = false;
     saveDepth_ = 0;
-    owned_.clear();
+    keys_.clear();
+    known_.clear();
+    written_.clear();
     unchanged_.clear();
+    pending_.clear();
+    deferred_.clear();
 }
 
 bool RegistryHive::Usable()
 {
+    FinishCommit();
     if (!triedOpen_) {
         triedOpen_ = true;
         Open();
@@ -184,12 +195,15 @@ bool RegistryHive::Open()
     path = FollowLinks(path);
     StoreFile file = OpenStoreFile(path);
     if (file.state == StoreFile::State::Damaged) {
-        // A file that is not a usable store is never overwritten: keep it for the user.
-        MoveAside(path);
+        // A file that is not a usable store is never changed: keep it for the user. Where
+        // the store is a symlink, the link is put aside and what it points at stays as it is.
+        const QString name = QFileInfo(FilePath()).isSymLink() ? FilePath() : path;
+        MoveAside(name);
         if (told_)
             return false;
-        if (!CreateOwnerOnlyOrTell(path, QStringLiteral("Changes will not be saved in this run.")))
+        if (!CreateOwnerOnlyOrTell(name, QStringLiteral("Changes will not be saved in this run.")))
             return false;
+        path = name;
         file = OpenStoreFile(path);
     }
     switch (file.state) {
@@ -251,7 +265,7 @@ void RegistryHive::TellNotSaved(const QString& message)
         return;
     told_ = true;
     // At the end of the run the message loop is over: only a box that waits is seen.
-    if (saveDepth_ > 0)
+    if (saveDepth_ > 0 && !running_)
         ShowErrorBox(message);
     else
         ShowNotice(message);
@@ -261,12 +275,18 @@ void RegistryHive::StoreFailed(int code)
 {
     const QString path = FollowLinks(FilePath());
     const QString reason = WhyNotWritable(path, db_, code);
-    if (inTransaction_ && !sqlite3_get_autocommit(db_))
-        Exec(db_, "ROLLBACK");
-    inTransaction_ = false;
+    Rollback();
     TellNotSaved(QStringLiteral("The settings could not be saved to %1 (%2). Changes made in this run will not "
                                 "be saved.")
                      .arg(path, reason));
+}
+
+void RegistryHive::Rollback()
+{
+    if (inTransaction_ && !sqlite3_get_autocommit(db_))
+        Exec(db_, "ROLLBACK");
+    inTransaction_ = false;
+    pending_.clear();
 }
 
 bool RegistryHive::KeyExists(const QString& key)
@@ -276,11 +296,19 @@ bool RegistryHive::KeyExists(const QString& key)
     const QString path = NormalizeKey(key);
     if (path.isEmpty())
         return true;
+    // Keys are never removed: one seen once needs no look at the file again (which
+    // another program's lock could hold up).
+    if (keys_.count(path.toLower()))
+        return true;
     Statement stmt(db_, "SELECT 1 FROM registry_keys WHERE path = ?1");
     if (!stmt.Ok())
         return false;
     stmt.BindText(1, path);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW;
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return false;
+    if (!inTransaction_)  // a key made in an open transaction may still be rolled back
+        keys_.insert(path.toLower());
+    return true;
 }
 
 bool RegistryHive::CreateKey(const QString& key)
@@ -292,6 +320,8 @@ bool RegistryHive::CreateKey(const QString& key)
     const QString path = NormalizeKey(key);
     if (path.isEmpty())
         return true;
+    if (!InTransactionForWrite())
+        return false;
     // Like the system registry, creating a key creates the keys above it. A savepoint
     // nests inside the end-of-run transaction.
     int rc = Exec(db_, "SAVEPOINT create_key");
@@ -318,7 +348,9 @@ bool RegistryHive::CreateKey(const QString& key)
         return true;
     if (!sqlite3_get_autocommit(db_))
         Exec(db_, "ROLLBACK TO create_key; RELEASE create_key");
-    if (IsStoreFailure(rc))
+    if (running_ && IsBusy(rc))
+        Rollback();  // another program holds the store: the next save tries again
+    else if (IsStoreFailure(rc))
         StoreFailed(rc);
     return false;
 }
@@ -363,13 +395,9 @@ std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& nam
         value.bytes = data;
         break;
     }
+    if (!pending_.count(ValueId(key, name)))
+        known_[ValueId(key, name)] = value;
     return value;
-}
-
-void RegistryHive::NoteRead(const QString& key, const QString& name)
-{
-    if (!recording_)
-        owned_.insert(ValueId(key, name));
 }
 
 void RegistryHive::RecordUnchanged(const std::function<void()>& save)
@@ -407,55 +435,149 @@ bool RegistryHive::StoredNow(const QString& key, const QString& name, const RegV
     return sqlite3_step(stmt.get()) == SQLITE_DONE;
 }
 
+const RegValue* RegistryHive::Known(const QString& id) const
+{
+    const auto pending = pending_.find(id);
+    if (pending != pending_.end())
+        return &pending->second;
+    const auto known = known_.find(id);
+    return known != known_.end() ? &known->second : nullptr;
+}
+
 WriteOutcome RegistryHive::Put(const QString& key, const QString& name, const RegValue& value)
 {
     const QString id = ValueId(key, name);
     if (recording_) {
         unchanged_[id] = value;
+        written_.erase(id);  // from here on, only what differs from this is a change
         return WriteOutcome::Stored;
     }
     if (!Writable())
         return WriteOutcome::NotSaved;
-    if (!owned_.count(id)) {
-        const auto unchanged = unchanged_.find(id);
-        if (unchanged != unchanged_.end() && unchanged->second == value && Get(key, name))
-            return WriteOutcome::Kept;
+    const RegValue* known = Known(id);
+    if (known && *known == value)
+        return WriteOutcome::Kept;
+    // Back to what the program held after loading is a change only once this run has
+    // stored something else there.
+    const auto unchanged = unchanged_.find(id);
+    if (unchanged != unchanged_.end() && unchanged->second == value && !written_.count(id) && (known || Get(key, name)))
+        return WriteOutcome::Kept;
+    if (running_) {
+        const auto deferred = deferred_.find(id);
+        if (deferred != deferred_.end() && deferred->second == value)
+            return WriteOutcome::NotSaved;
     }
+    if (!InTransactionForWrite())
+        return WriteOutcome::NotSaved;
     if (!StoredNow(key, name, value)) {
         const int rc = sqlite3_errcode(db_);
+        const bool transactionEnded = inTransaction_ && sqlite3_get_autocommit(db_);
+        if (running_ && (IsBusy(rc) || transactionEnded)) {
+            Rollback();
+            return WriteOutcome::NotSaved;
+        }
         // A failure that ended the transaction would leave the rest of the save on its own.
-        if (IsStoreFailure(rc) || (inTransaction_ && sqlite3_get_autocommit(db_))) {
+        if (IsStoreFailure(rc) || transactionEnded) {
             StoreFailed(rc);
+            return WriteOutcome::NotSaved;
+        }
+        if (running_) {
+            deferred_[id] = value;  // the end tries it again and reports it
             return WriteOutcome::NotSaved;
         }
         return WriteOutcome::Failed;
     }
-    owned_.insert(id);
+    deferred_.erase(id);
+    written_.insert(id);
+    if (inTransaction_)
+        pending_[id] = value;
+    else
+        known_[id] = value;
     if (observer_)
         observer_(NormalizeKey(key), name);
     return WriteOutcome::Stored;
 }
 
+// Nothing is begun before the first value that changed: a save of an unchanged run
+// neither waits for the store's lock nor touches the disk.
+bool RegistryHive::InTransactionForWrite()
+{
+    if (saveDepth_ == 0 || inTransaction_)
+        return true;
+    const int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        inTransaction_ = true;
+        return true;
+    }
+    if (!(running_ && IsBusy(rc)))
+        StoreFailed(rc);
+    return false;
+}
+
 void RegistryHive::BeginSave()
 {
-    if (saveDepth_++ > 0 || !Writable())
+    FinishCommit();
+    if (saveDepth_++ == 0)
+        running_ = false;
+}
+
+void RegistryHive::BeginRunningSave()
+{
+    FinishCommit();
+    if (saveDepth_++ > 0)
         return;
-    const int rc = Exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK)
-        inTransaction_ = true;
-    else
-        StoreFailed(rc);
+    running_ = true;
+    // A running save does not wait for another program's lock: it tries again later.
+    if (Usable())
+        sqlite3_busy_timeout(db_, 0);
 }
 
 void RegistryHive::EndSave()
 {
     if (saveDepth_ == 0)
         return;
+    if (saveDepth_ == 1 && running_ && db_)
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (saveDepth_ == 1 && inTransaction_) {
-        const int rc = Exec(db_, "COMMIT");
-        if (rc != SQLITE_OK)
-            StoreFailed(rc);
-        inTransaction_ = false;
+        if (running_) {
+            // The disk's work is done on a worker thread; every other use of the store
+            // waits for it first (FinishCommit).
+            commitDone_ = false;
+            commitThread_ = std::thread([this] {
+                commitResult_ = Exec(db_, "COMMIT");
+                commitDone_ = true;
+            });
+        } else {
+            commitResult_ = Exec(db_, "COMMIT");
+            EndOutermostSave();
+        }
     }
-    --saveDepth_;
+    if (--saveDepth_ == 0 && !commitThread_.joinable())
+        running_ = false;
+}
+
+void RegistryHive::EndRunningSave() { EndSave(); }
+
+void RegistryHive::FinishCommit()
+{
+    if (!commitThread_.joinable())
+        return;
+    commitThread_.join();
+    EndOutermostSave();
+    running_ = false;
+}
+
+void RegistryHive::EndOutermostSave()
+{
+    const int rc = commitResult_;
+    if (rc == SQLITE_OK) {
+        inTransaction_ = false;
+        for (auto& [id, value] : pending_)
+            known_[id] = value;
+        pending_.clear();
+    } else if (running_ && IsBusy(rc)) {
+        Rollback();
+    } else {
+        StoreFailed(rc);
+    }
 }

@@ -6,16 +6,19 @@
 // Key paths are stored with backslashes and without a leading or trailing one; keys and
 // value names compare without regard to (ASCII) letter case.
 //
-// What is written back: a value the program read successfully or wrote in this run is
-// written as asked. Any other value that the store holds keeps its stored content when
-// the program asks to write what it held for it right after loading (see RecordUnchanged):
-// a load stopped by a bad value must not turn the values after it into zeros.
+// What is written: only what this run changed. A write of the content the file held when
+// this run last read or wrote that value is left out, and so is a write of what the
+// program held for a value right after loading (see RecordUnchanged) while the file holds
+// that value: a load stopped by a bad value must not turn the values after it into zeros,
+// and a run that changed nothing never undoes what another run stored.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 struct sqlite3;
 
@@ -37,8 +40,9 @@ struct RegValue {
 
 enum class WriteOutcome {
     Stored,
-    Kept,      // the stored content stays: the program never read it and did not change it
-    NotSaved,  // the store cannot be written in this run; the user has been told once
+    Kept,      // the stored content stays: this run did not change the value
+    NotSaved,  // the store cannot be written in this run (the user has been told once), or a
+               // save while the program runs could not store it now: the end tries again
     Failed,    // this value could not be stored
 };
 
@@ -65,8 +69,6 @@ public:
     std::optional<RegValue> Get(const QString& key, const QString& name);
     WriteOutcome Put(const QString& key, const QString& name, const RegValue& value);
 
-    // A value read successfully: from now on it is always written back.
-    void NoteRead(const QString& key, const QString& name);
     // Runs save without storing anything: each value it writes is remembered as the
     // content the program holds for that value without any change by the user.
     void RecordUnchanged(const std::function<void()>& save);
@@ -74,8 +76,19 @@ public:
 
     // The values written between BeginSave and EndSave are stored in one transaction:
     // after a crash either all of them or none. Calls nest; the outermost pair counts.
+    // Nothing is begun before the first value that changed.
     void BeginSave();
     void EndSave();
+
+    // A save while the program runs: nothing is stored unless a value changed, and the
+    // commit runs on a worker thread, so a slow or stalled disk never holds up the
+    // windows. A value this save cannot store, or a store locked by another program, is
+    // left for the next save; other failures are told once, without a box that waits.
+    void BeginRunningSave();
+    void EndRunningSave();
+    bool SavingWhileRunning() const { return running_ && saveDepth_ > 0; }
+    // Whether the commit of the last running save is still going on.
+    bool RunningSaveBusy() const { return commitThread_.joinable() && !commitDone_; }
 
     // Tests watch the order of writes through this.
     using WriteObserver = std::function<void(const QString& key, const QString& name)>;
@@ -94,6 +107,11 @@ private:
     void TellNotSaved(const QString& message);
     void StoreFailed(int code);
     bool StoredNow(const QString& key, const QString& name, const RegValue& value);
+    bool InTransactionForWrite();
+    const RegValue* Known(const QString& id) const;
+    void Rollback();
+    void FinishCommit();
+    void EndOutermostSave();
     static QString ValueId(const QString& key, const QString& name);
 
     QString path_;
@@ -103,9 +121,17 @@ private:
     bool told_ = false;
     bool recording_ = false;
     int saveDepth_ = 0;
+    bool running_ = false;  // the outermost save is one while the program runs
     bool inTransaction_ = false;
-    std::set<QString> owned_;                // read or written in this run
+    std::set<QString> keys_;                 // keys seen committed in the file
+    std::map<QString, RegValue> known_;      // the file's content as this run last read or wrote it
+    std::set<QString> written_;              // values this run has stored
     std::map<QString, RegValue> unchanged_;  // what the program held right after loading
+    std::map<QString, RegValue> pending_;    // written in the open transaction
+    std::map<QString, RegValue> deferred_;   // could not be stored by a running save
+    std::thread commitThread_;
+    std::atomic<bool> commitDone_{false};
+    int commitResult_ = 0;
     WriteObserver observer_;
 };
 
@@ -116,6 +142,15 @@ public:
     ~RegistrySave() { RegistryHive::Instance().EndSave(); }
     RegistrySave(const RegistrySave&) = delete;
     RegistrySave& operator=(const RegistrySave&) = delete;
+};
+
+// Stores the changes of a save while the program runs; see BeginRunningSave.
+class RegistryRunningSave {
+public:
+    RegistryRunningSave() { RegistryHive::Instance().BeginRunningSave(); }
+    ~RegistryRunningSave() { RegistryHive::Instance().EndRunningSave(); }
+    RegistryRunningSave(const RegistryRunningSave&) = delete;
+    RegistryRunningSave& operator=(const RegistryRunningSave&) = delete;
 };
 
 // Declared at the top of a load: when the load ends, by its last value or by an error,

@@ -1,33 +1,51 @@
 #include "platform/termination_signals.h"
 
+#include <semaphore.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <thread>
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
 volatile sig_atomic_t g_signalled = 0;
+sem_t g_endStarted;
+
+// Async-signal-safe: starts the clock of the end once.
+void StartEndClock()
+{
+    if (!g_signalled) {
+        g_signalled = 1;
+        ::sem_post(&g_endStarted);
+    }
+}
 
 // Runs in signal context: only async-signal-safe calls.
 void OnSignal(int)
 {
     const int savedErrno = errno;
-    if (!g_signalled) {
-        g_signalled = 1;
-        // A store that hangs (a lock held elsewhere, a stalled disk) must not hold up the
-        // session's end; SIGALRM ends the process if the orderly end has not by then.
-        ::alarm(kEndGraceSeconds);
-    }
+    StartEndClock();
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
     errno = savedErrno;
 }
 
-void OnEndOverdue(int)
+// A store that hangs (a lock held elsewhere, a stalled disk) must not hold up the
+// session's end: once it has begun, the process ends when the time is up, wherever the
+// other threads are.
+void WatchTheEnd()
 {
+    while (::sem_wait(&g_endStarted) != 0) {
+    }
+    timespec deadline{};
+    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += kEndGraceSeconds;
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
     static const char message[] =
         "tarquell: the end did not finish in time after the termination signal; "
         "settings not written by now are lost\n";
@@ -35,10 +53,10 @@ void OnEndOverdue(int)
     ::_exit(kEndOverdueExitCode);
 }
 
-void Install(int signal, void (*handler)(int))
+void Install(int signal)
 {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, nullptr);
@@ -47,17 +65,28 @@ void Install(int signal, void (*handler)(int))
 
 void OnTerminationSignal(std::function<void()> handler)
 {
-    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
-        return;
+    if (g_signalPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
+            return;
+        ::sem_init(&g_endStarted, 0, 0);
+        std::thread(WatchTheEnd).detach();
+    }
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [handler = std::move(handler)] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
         handler();
     });
-    Install(SIGALRM, OnEndOverdue);
-    Install(SIGTERM, OnSignal);
-    Install(SIGINT, OnSignal);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        Install(signal);
+}
+
+void StartSessionEnd()
+{
+    if (g_signalPipe[0] >= 0)
+        StartEndClock();
+    else
+        g_signalled = 1;
 }
 
 bool TerminationSignalled() { return g_signalled != 0; }

@@ -37,9 +37,14 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    // Run once by the program right after construction / right before destruction.
+    // Run once by the program right after construction / right before destruction. The
+    // destroy handler stores the window's settings unless a window says otherwise.
     virtual void FormCreate() {}
-    virtual void FormDestroy() {}
+    virtual void FormDestroy() { StoreSettings(); }
+    // Writes the window's settings to the store from what the window holds (never from
+    // the display, which may be gone). Also run every second while the program runs; the
+    // store writes only what changed.
+    virtual void StoreSettings() {}
 
     // Runs the show handler, then shows the window.
     void Show();

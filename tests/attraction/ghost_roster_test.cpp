@@ -57,9 +57,13 @@ TEST(GhostRoster, StoredValuesWinOverDefaultsAndAreKeptAsStored)
     EXPECT_TRUE(roster.Ghosts[5].ON);
     EXPECT_EQ(roster.Ghosts[6].Nrav_1, 0);
 
-    roster.SaveRoster();
-    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_5_ON"))->number, 1);
+    roster.SaveRoster();  // nothing changed: 7 still means on
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_5_ON"))->number, 7);
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_2_Regime"))->number, 9);
+    roster.Ghosts[2].Regime = 4;
+    roster.SaveRoster();
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_5_ON"))->number, 7);
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_2_Regime"))->number, 4);
 }
 
 TEST(GhostRoster, WrongTypeStopsTheLoadAtThatValue)
@@ -82,7 +86,10 @@ TEST(GhostRoster, WrongTypeStopsTheLoadAtThatValue)
     EXPECT_EQ(roster.Ghosts[5].Name, QString());
     EXPECT_EQ(roster.Ghosts[6].Regime, 0);
 
-    roster.SaveRoster();  // the next save rewrites the value with its own type
+    roster.SaveRoster();  // unchanged, the unreadable value stays for the user to mend
+    EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->text, QStringLiteral("1"));
+    roster.Ghosts[4].Nrav_2 = 2;
+    roster.SaveRoster();  // changed, it is written with its own type
     EXPECT_EQ(hive.Get(GhostsKey, QStringLiteral("Ghost_4_Nrav_2"))->type, RegDataType::Integer);
 }
 

@@ -1,8 +1,11 @@
 // The real program told to end by the session (SIGTERM) at awkward moments: during
 // the first-start splash, during start-up, with a store that fails or hangs.
 #include "platform/registry_keys.h"
+#include "support/event_wait.h"
 #include "support/program_process.h"
 #include "support/temp_hive.h"
+#include "support/x_server.h"
+#include "windows/main/main_layout.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -70,7 +73,7 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         const char* what;
         // Makes the store fail from now on; the returned object keeps it so.
         std::function<std::shared_ptr<OtherConnection>(const QString& path)> fail;
-        const char* error;
+        const char* error;  // nullptr: the end reports nothing
     } cases[] = {
         {"every write refused",
          [](const QString& path) {
@@ -80,18 +83,23 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
              return other;
          },
-         "Failed to set data for 'Attraction_Time'"},
+         // The run changed only its preferences, whose writes report nothing.
+         nullptr},
         {"locked by another process",
          [](const QString& path) {
+             // Another program in the middle of its own write: the program still reads.
              auto other = std::make_shared<OtherConnection>(path);
-             EXPECT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+             EXPECT_TRUE(other->Exec("BEGIN IMMEDIATE"));
              return other;
          },
          "(database is locked)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ProgramProcess program;
+        XServer x;
+        ASSERT_TRUE(x.Running());
+        ProgramProcess program(QStringLiteral("xcb"));
+        program.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
         program.Start();  // a first run fills the store, so that a start writes nothing
         ASSERT_TRUE(program.WaitUntilRunning());
         ASSERT_EQ(program.Terminate(), 0);
@@ -100,12 +108,17 @@ TEST(ProgramEnd, AFailingStoreDoesNotHoldUpTheEnd)
         program.Start();
         ASSERT_TRUE(program.WaitUntilRunning());
         const auto failing = c.fail(program.HivePath());
+        // The main window clears the first-start presentation after the splash: a change
+        // the end has to store.
+        ASSERT_TRUE(WaitUntil([&] { return x.ShownWindows().contains(MainLayout::kWindowSize); }, 15000));
         const qint64 took = TerminateTimed(program, 20000);
         EXPECT_GE(took, 0) << "no end";
         EXPECT_LT(took, 5000);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         const QByteArray errors = program.Errors();
-        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+        if (c.error) {
+            EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 void PutUserSettings(const QString& hivePath)
@@ -31,12 +32,16 @@ int Notices(const QByteArray& errors) { return int(errors.count("tarquell: ")); 
 
 TEST(ProgramStore, TheStoreIsNeverMovedAsideAndTheNextStartHasTheUsersSettings)
 {
+    enum class Kind { Symlinked, ReadOnlyFilesystem, ImmutableFile };
     struct Case {
         const char* what;
         int notices;
-        bool fileUnchanged;
+        Kind kind;
     };
-    for (const Case c : {Case{"symlinked store", 0, false}, Case{"read-only filesystem", 1, true}}) {
+    for (const Case c :
+         {Case{"symlinked store", 0, Kind::Symlinked}, Case{"read-only filesystem", 1, Kind::ReadOnlyFilesystem},
+          Case{"file that cannot be changed", 1, Kind::ImmutableFile}}) {
+        const bool fileUnchanged = c.kind != Kind::Symlinked;
         ProgramProcess program;
         program.Start();
         ASSERT_TRUE(program.WaitUntilRunning()) << c.what;
@@ -45,7 +50,11 @@ TEST(ProgramStore, TheStoreIsNeverMovedAsideAndTheNextStartHasTheUsersSettings)
         const QString folder = QFileInfo(program.HivePath()).absolutePath();
 
         std::unique_ptr<ScratchMount> mount;
-        if (c.fileUnchanged) {
+        if (c.kind == Kind::ImmutableFile) {
+            // Not even root may change it; its folder stays writable.
+            if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), program.HivePath()}) != 0)
+                ::chmod(QFile::encodeName(program.HivePath()).constData(), 0400);
+        } else if (c.kind == Kind::ReadOnlyFilesystem) {
             mount = std::make_unique<ScratchMount>(folder, 1 << 20);
             if (mount->Mounted()) {
                 ASSERT_TRUE(mount->MakeReadOnly());
@@ -60,6 +69,7 @@ TEST(ProgramStore, TheStoreIsNeverMovedAsideAndTheNextStartHasTheUsersSettings)
             ASSERT_TRUE(QFile::link(target, program.HivePath()));
         }
         const QByteArray before = FileBytes(program.HivePath());
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 
         program.CaptureErrors();
         program.Start();
@@ -67,8 +77,10 @@ TEST(ProgramStore, TheStoreIsNeverMovedAsideAndTheNextStartHasTheUsersSettings)
         ASSERT_EQ(program.Terminate(), 0) << c.what;
         const QByteArray errors = program.Errors();
         EXPECT_EQ(Notices(errors), c.notices) << c.what << ": " << errors.toStdString();
-        if (c.fileUnchanged) {
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), filesBefore) << c.what;
+        if (fileUnchanged) {
             EXPECT_EQ(FileBytes(program.HivePath()), before) << c.what;
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), program.HivePath()});
             mount.reset();
             ::chmod(QFile::encodeName(folder).constData(), 0700);
             ::chmod(QFile::encodeName(program.HivePath()).constData(), 0600);

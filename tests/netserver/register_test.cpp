@@ -151,7 +151,7 @@ TEST(Register, ApplyRewritesThePasswordFieldAndCommands)
     EXPECT_EQ(Stored(hive, 1), Record("Client_2", "ab", {0, 1, 0, 1}, 2));
     hive.writes.clear();
     users.ApplyProps(-1, "zz", {true, true, true, true});  // nothing selected: saved all the same
-    EXPECT_EQ(hive.writes.size(), 4);
+    EXPECT_TRUE(hive.writes.isEmpty());                    // and nothing has changed
     EXPECT_EQ(Stored(hive, 0), Record("Client_1", "Zt_1", {0, 0, 0, 0}, 1));
 }
 
@@ -189,6 +189,7 @@ TEST_F(ServerFixture, DeletingAClientClosesItsConnectionsFirst)
     EXPECT_EQ(hive.Get(NetKey, "UserCount")->number, 0);
     EXPECT_FALSE(Stored(hive, 0).isEmpty());  // stale values stay
     hive.writes.clear();
-    server.DeleteUser(0);  // nothing selected: still saved
-    EXPECT_EQ(hive.writes, QStringList{"SoftWare\\Brasko Lumivane\\Tarquell\\Net|UserCount"});
+    server.DeleteUser(0);  // nothing selected: saved all the same, and nothing has changed
+    EXPECT_TRUE(hive.writes.isEmpty());
+    EXPECT_EQ(hive.Get(NetKey, "UserCount")->number, 0);
 }

@@ -13,8 +13,10 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <csignal>
+#include <optional>
 
 namespace {
 const QString kKey = QStringLiteral("SoftWare\\Test\\Values\\");
@@ -145,6 +147,105 @@ TEST(RegistryStore, OnlyValuesReadOrChangedAreWrittenBack)
         for (const QString& row : DumpStore(hive.Path()))
             stored << row.section(QLatin1Char('|'), 2);
         EXPECT_EQ(stored, c.expected) << c.what;
+    }
+}
+
+// Another run on the same store stored a value after this run read it: this run's save
+// keeps it unless this run changed that value itself.
+TEST(RegistryStore, OnlyValuesThisRunChangedAreWritten)
+{
+    struct Case {
+        const char* what;
+        std::optional<qint32> thisRun;   // what this run sets A to, if anything
+        std::optional<qint32> otherRun;  // what another run stores for A meanwhile
+        qint32 expected;
+    };
+    const std::vector<Case> cases = {
+        {"untouched here, changed elsewhere", {}, 5, 5},
+        {"changed here, untouched elsewhere", 2, {}, 2},
+        {"changed in both: the later save wins", 2, 5, 2},
+        {"changed here and back again", 1, 5, 5},
+    };
+    for (const Case& c : cases) {
+        TempHive hive;
+        hive.PutInteger(kKey, QStringLiteral("A"), 1);
+        hive.PutInteger(kKey, QStringLiteral("B"), 7);
+        RegistryHive::Instance().UseFile(hive.Path());  // a new run
+
+        qint32 a = 0, b = 0;
+        const auto save = [&] {
+            Registry reg;
+            reg.OpenKey(kKey, true);
+            reg.WriteInteger(QStringLiteral("A"), a);
+            reg.WriteInteger(QStringLiteral("B"), b);
+        };
+        {
+            const RegistryLoad load(save);
+            Registry reg;
+            reg.OpenKey(kKey, true);
+            a = reg.ReadInteger(QStringLiteral("A"));
+            b = reg.ReadInteger(QStringLiteral("B"));
+        }
+        if (c.otherRun) {
+            ASSERT_TRUE(PutRawValue(hive.Path(), kKey, QStringLiteral("A"), 4, QString::number(*c.otherRun)));
+        }
+        if (c.thisRun)
+            a = *c.thisRun;
+        hive.writes.clear();
+        {
+            const RegistrySave end;
+            save();
+        }
+        EXPECT_EQ(hive.Get(kKey, QStringLiteral("A"))->number, c.expected) << c.what;
+        EXPECT_EQ(hive.Get(kKey, QStringLiteral("B"))->number, 7) << c.what;
+        EXPECT_FALSE(hive.writes.contains(RegistryHive::NormalizeKey(kKey) + QStringLiteral("|B"))) << c.what;
+    }
+}
+
+// A database of another program at the store's path, or reached through the store's
+// symlink, is put aside unread and unchanged, and the program starts with a new store.
+TEST(RegistryStore, AnotherProgramsDatabaseIsNeverChanged)
+{
+    struct Case {
+        const char* what;
+        bool throughLink;
+    };
+    for (const Case c : {Case{"at the store's path", false}, Case{"where the store's symlink points", true}}) {
+        QTemporaryDir dir;
+        const QString foreign = dir.filePath(QStringLiteral("other/notes.db"));
+        QDir().mkpath(dir.filePath(QStringLiteral("other")));
+        QFile(foreign).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(RunStoreSql(foreign, QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                                                        "INSERT INTO notes(body) VALUES('keep me')")));
+        const QByteArray before = FileBytes(foreign);
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/registry.sqlite3");
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(foreign, path));
+        } else {
+            ASSERT_TRUE(QFile::rename(foreign, path));
+        }
+
+        ErrorBoxRecorder errors;
+        RegistryHive::Instance().UseFile(path);
+        {
+            Registry reg;
+            ASSERT_TRUE(reg.OpenKey(kKey, true)) << c.what;
+            reg.WriteInteger(QStringLiteral("Fresh"), 1);
+        }
+        RegistryHive::Instance().UseFile(QString());
+
+        const QStringList aside = MovedAside(folder);
+        ASSERT_EQ(aside.size(), 1) << c.what;
+        const QString kept = folder + QLatin1Char('/') + aside.first();
+        EXPECT_EQ(QFileInfo(kept).isSymLink(), c.throughLink) << c.what;
+        EXPECT_EQ(FileBytes(c.throughLink ? foreign : kept), before) << c.what;
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << c.what;
+        EXPECT_EQ(DumpStore(path), QStringList{RegistryHive::NormalizeKey(kKey) + QStringLiteral("|Fresh|4|1")})
+            << c.what;
+        ASSERT_EQ(errors.messages.size(), 1) << c.what;
+        EXPECT_TRUE(errors.messages[0].contains(aside.first())) << errors.messages[0].toStdString();
     }
 }
 
@@ -279,6 +380,9 @@ TEST(RegistryStore, FullDiskNeverMovesTheStoreAside)
         EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("No space left on device")))
             << errors.messages[0].toStdString();
         EXPECT_TRUE(MovedAside(folder).isEmpty()) << c.what;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("registry.sqlite3-*")}, QDir::Files | QDir::Hidden),
+                  QStringList())
+            << c.what;
         mount.Free();
         ExpectUserSettings(path);
         ::unlink(QFile::encodeName(path).constData());

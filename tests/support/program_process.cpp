@@ -6,7 +6,14 @@
 #include <QThread>
 #include <csignal>
 
-ProgramProcess::ProgramProcess(const QString& platform) : platform_(platform) {}
+ProgramProcess::ProgramProcess(const QString& platform) : home_(std::make_shared<QTemporaryDir>()), platform_(platform)
+{
+}
+
+ProgramProcess::ProgramProcess(const ProgramProcess& sameUser)
+    : home_(sameUser.home_), platform_(sameUser.platform_), program_(sameUser.program_), extraEnv_(sameUser.extraEnv_)
+{
+}
 
 ProgramProcess::~ProgramProcess()
 {
@@ -16,14 +23,21 @@ ProgramProcess::~ProgramProcess()
     }
 }
 
-QString ProgramProcess::HivePath() const { return home_.path() + QStringLiteral("/.config/tarquell/registry.sqlite3"); }
+QString ProgramProcess::HivePath() const
+{
+    return home_->path() + QStringLiteral("/.config/tarquell/registry.sqlite3");
+}
 
 void ProgramProcess::Start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("HOME"), home_->path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     QList<QPair<QString, QString>> settings{{QStringLiteral("QT_QPA_PLATFORM"), platform_}};
+    // A sanitizer build's program knows the system libraries' own leaks (D-Bus under X).
+    if (!env.contains(QStringLiteral("LSAN_OPTIONS")))
+        settings.append({QStringLiteral("LSAN_OPTIONS"),
+                         QStringLiteral("suppressions=" TARQUELL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0")});
     settings += extraEnv_;
     for (const auto& [name, value] : settings) {
         if (value.isEmpty())
@@ -33,7 +47,7 @@ void ProgramProcess::Start()
     }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-    process_.setWorkingDirectory(home_.path());
+    process_.setWorkingDirectory(home_->path());
     process_.start(program_, {});
     process_.waitForStarted(10000);
 }

@@ -5,15 +5,19 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 class ProgramProcess {
 public:
     // platform: "offscreen" for headless runs, "xcb" under Xvfb; empty: the program
     // chooses.
     explicit ProgramProcess(const QString& platform = QStringLiteral("offscreen"));
+    // A second run for the same user: same home folder, platform and environment.
+    explicit ProgramProcess(const ProgramProcess& sameUser);
     ~ProgramProcess();
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    QString Home() const { return home_.path(); }
+    QString Home() const { return home_->path(); }
     QString HivePath() const;
 
     // Another build of the program (an installed one, say).
@@ -33,7 +37,7 @@ public:
     QByteArray Errors() { return process_.readAllStandardError(); }
 
 private:
-    QTemporaryDir home_;
+    std::shared_ptr<QTemporaryDir> home_;
     QString platform_;
     QString program_ = QStringLiteral(TARQUELL_BINARY);
     QList<QPair<QString, QString>> extraEnv_;

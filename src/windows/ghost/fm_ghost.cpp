@@ -217,7 +217,7 @@ void TfmGhost::FormCreate()
     Edit_Ghost_Num->clear();
 }
 
-void TfmGhost::FormDestroy() { Roster.SaveRoster(); }
+void TfmGhost::StoreSettings() { Roster.SaveRoster(); }
 
 void TfmGhost::BindSharedPictures()
 {

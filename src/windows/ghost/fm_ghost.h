@@ -25,7 +25,7 @@ public:
     TfmGhost();
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     // Handlers.
     void Sb_CloseClick();

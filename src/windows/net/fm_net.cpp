@@ -237,7 +237,7 @@ void TfmNet::FormCreate()
     UsersListPage = 0;
 }
 
-void TfmNet::FormDestroy() { SaveServerSettings(); }
+void TfmNet::StoreSettings() { SaveServerSettings(); }
 
 void TfmNet::FormShow()
 {

@@ -26,7 +26,7 @@ public:
     ~TfmNet() override;
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     UserRegister Users;
     ServerSettings Settings;  // as read at creation

@@ -96,7 +96,7 @@ TfmNastr::TfmNastr()
 
 void TfmNastr::FormCreate() { Settings.LoadSettings(); }
 
-void TfmNastr::FormDestroy() { Settings.SaveSettings(); }
+void TfmNastr::StoreSettings() { Settings.SaveSettings(); }
 
 void TfmNastr::FormShow()
 {

@@ -18,7 +18,7 @@ public:
     TfmNastr();
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     AttractionSettings Settings;
 

@@ -110,7 +110,7 @@ void TfmSound::FormCreate()
     Settings.LoadValueMax();
 }
 
-void TfmSound::FormDestroy() { Settings.SaveValueMax(); }
+void TfmSound::StoreSettings() { Settings.SaveValueMax(); }
 
 void TfmSound::FormShow()
 {

@@ -17,7 +17,7 @@ public:
     TfmSound();
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     SoundSettings Settings;
     SoundPlayer Player{Settings};

@@ -84,7 +84,7 @@ void TfmLogo::FormCreate()
     FindBoards(HidController.get(), PageControl_USB, [this] { return Languare; });
 }
 
-void TfmLogo::FormDestroy() { WritePreferences(Preferences{Languare, Premier}); }
+void TfmLogo::StoreSettings() { WritePreferences(Preferences{Languare, Premier}); }
 
 void TfmLogo::FormShow()
 {

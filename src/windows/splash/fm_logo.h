@@ -20,7 +20,7 @@ public:
     ~TfmLogo() override;
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     void Timer_WorkTimer();
     // Left button on the window or its picture: drag the window.

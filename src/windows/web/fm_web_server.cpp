@@ -117,7 +117,7 @@ void TfmWebServer::FormCreate()
     UpdateAdminUrl();
 }
 
-void TfmWebServer::FormDestroy() { SaveWebSettings(CollectSettings()); }
+void TfmWebServer::StoreSettings() { SaveWebSettings(CollectSettings()); }
 
 void TfmWebServer::ApplySettings(const WebSettings& s)
 {

@@ -27,7 +27,7 @@ public:
     ~TfmWebServer() override;
 
     void FormCreate() override;
-    void FormDestroy() override;
+    void StoreSettings() override;
 
     // The pictures come from the main window's shared lists.
     void SetBitmapLists(const TBitmapList* yellow, const TBitmapList* btn);

@@ -271,9 +271,9 @@ TEST_F(NetWindow, EditorAddsDeletesAndAppliesOnLeavingThePanel)
     EXPECT_FALSE(window->PropsPanelEntered);
     EXPECT_EQ(window->Users.Record(1)->Password(), QByteArray("ab"));
     EXPECT_TRUE(window->Users.Record(1)->Command(2));
-    EXPECT_EQ(hive.writes.size(), 5);
-    HoverAt(nullptr);  // once only
-    EXPECT_EQ(hive.writes.size(), 5);
+    EXPECT_EQ(hive.writes.size(), 1);  // the one client's record: nothing else changed
+    HoverAt(nullptr);                  // once only
+    EXPECT_EQ(hive.writes.size(), 1);
 
     window->UsersListBox->setCurrentRow(3);
     window->DelUserActionExecute();

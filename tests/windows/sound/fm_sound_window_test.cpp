@@ -128,13 +128,13 @@ TEST(SoundWindow, KeepsValueMaxAndShowsThePlayersTexts)
         std::optional<qint32> stored;
         bool storedAsText;
         qint32 afterCreate;
-        qint32 savedAtExit;  // after one volume change
+        qint32 savedAtExit;  // after one volume change; the player's own correction is no change
     };
     const Case cases[] = {
         {"missing", std::nullopt, false, 100, 100},
         {"stored 80", 80, false, 80, 80},
-        {"stored 0", 0, false, 0, 1},
-        {"stored as text", std::nullopt, true, 0, 1},
+        {"stored 0", 0, false, 0, 0},
+        {"stored as text", std::nullopt, true, 0, 0},  // the text stays
     };
     SoundRecorder sound;
     for (const Case& c : cases) {

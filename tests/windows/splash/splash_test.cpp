@@ -144,6 +144,7 @@ TEST(Preferences, ReadWithDefaultsAndStopAtTheFirstUnreadableValue)
         TempHive hive;
         ErrorBoxRecorder errors;
         c.stored(hive);
+        const std::optional<RegValue> before[] = {hive.Get(ProgramKey, languare), hive.Get(ProgramKey, premier)};
         {
             ProgramWindows windows(ProgramWindows::Standard());
             windows.CreateAll();
@@ -153,13 +154,18 @@ TEST(Preferences, ReadWithDefaultsAndStopAtTheFirstUnreadableValue)
             windows.DestroyAll();
         }
         EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(QLatin1Char('\n')).toStdString();
-        // Both are written back as integers at the end, whatever was stored.
-        const auto storedLanguare = hive.Get(ProgramKey, languare);
-        const auto storedPremier = hive.Get(ProgramKey, premier);
-        ASSERT_TRUE(storedLanguare && storedPremier);
-        EXPECT_EQ(storedLanguare->type, RegDataType::Integer);
-        EXPECT_EQ(storedPremier->type, RegDataType::Integer);
-        EXPECT_EQ(storedLanguare->number, c.languare);
-        EXPECT_EQ(storedPremier->number, c.premier ? 1 : 0);
+        // The run changed neither: a stored value stays as it was, readable or not, and a
+        // missing one is written as the program holds it.
+        const std::optional<RegValue> after[] = {hive.Get(ProgramKey, languare), hive.Get(ProgramKey, premier)};
+        const qint32 held[] = {c.languare, c.premier ? 1 : 0};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(after[i].has_value()) << i;
+            if (before[i]) {
+                EXPECT_TRUE(*after[i] == *before[i]) << i;
+            } else {
+                EXPECT_EQ(after[i]->type, RegDataType::Integer) << i;
+                EXPECT_EQ(after[i]->number, held[i]) << i;
+            }
+        }
     }
 }
