@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 class AlsaSandbox {
@@ -136,6 +140,51 @@ TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
             EXPECT_TRUE(played == frames) << "full level leaves the samples as they are";
         }
     }
+}
+
+// A device that opens late, here a file that is a pipe nobody reads yet: the sound's
+// first samples still take the levels in force when it was asked for, and a change made
+// just after is heard just after, not from the start.
+TEST(AlsaSoundService, ASoundOnADeviceThatOpensLateStartsWithTheLevelsItWasAskedWith)
+{
+    AlsaSandbox sandbox;
+    const QString out = sandbox.Path("late.raw");
+    ASSERT_EQ(mkfifo(out.toLocal8Bit().constData(), 0600), 0);
+    sandbox.Use(FileOverNull(out));
+    AlsaSoundService service;
+    constexpr int kRate = 44100;
+    constexpr int kValue = 10000;
+    QByteArray frames;
+    for (int i = 0; i < kRate * 3 / 10; ++i)
+        frames += Le(quint16(kValue), 2);
+
+    service.SetVolume(0, 65535);  // where the last sound ended
+    service.SetVolume(655, 0);
+    const auto asked = std::chrono::steady_clock::now();
+    service.PlayWave(WaveImage(1, kRate, 16, frames));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the pan's next step
+    const auto changed = std::chrono::steady_clock::now();
+    service.SetVolume(0, 32767);
+    // The device stays shut for three times the lead the service gives itself.
+    std::this_thread::sleep_until(asked + std::chrono::milliseconds(300));
+    const QByteArray output = ReadAll(out);
+    ASSERT_TRUE(service.WaitUntilIdle(20000));
+
+    const auto* samples = reinterpret_cast<const int16_t*>(output.constData());
+    const qsizetype count = output.size() / 4;
+    qsizetype first = 0;
+    while (first < count && samples[2 * first] == 0 && samples[2 * first + 1] == 0)
+        ++first;
+    ASSERT_GE(count - first, qsizetype(kRate * 3 / 10)) << "the sound played whole";
+    EXPECT_EQ(samples[2 * first], kValue * 655 / 65535) << "the first sample at the first left level";
+    EXPECT_EQ(samples[2 * first + 1], 0) << "and nothing on the right";
+    // 20 ms after the change in the sound's own time.
+    const qsizetype later =
+        first +
+        qsizetype(std::chrono::duration<double>(changed - asked + std::chrono::milliseconds(20)).count() * kRate);
+    ASSERT_LT(later, count);
+    EXPECT_EQ(samples[2 * later], 0);
+    EXPECT_EQ(samples[2 * later + 1], kValue * 32767 / 65535) << "the change heard where it was made";
 }
 
 TEST(AlsaSoundService, WhatCannotPlayIsSilentlyDropped)

@@ -208,20 +208,29 @@ void PutLibrary(const QString& path, int waves)
     file.write(WaveListFile(items));
 }
 
-// What the sink plays from now until a sound has come and gone (200 ms of silence after it).
-QByteArray TakeSound(Capture& capture)
+// What the sink plays from now until the player has played a sound out and 200 ms of
+// silence have come after it. A busy machine can stall the player in the middle of a
+// sound, so silence alone does not end it: the rest would be taken for the start of the
+// next sound. Once the player is idle the sink has played everything; what the recorder
+// brings after that is the sound's end, if still on its way, then silence.
+QByteArray TakeSound(Capture& capture, AlsaSoundService& service)
 {
     constexpr int kQuiet = 30;
     QByteArray pcm;
+    qsizetype idleAt = -1;  // bytes recorded when the player was first seen idle
     const auto ended = [&] {
+        const bool idle = service.WaitUntilIdle(0);
         pcm += capture.Take();
+        if (idleAt < 0 && idle)
+            idleAt = pcm.size();  // only what comes later surely follows the idle moment
         const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
         const qsizetype values = pcm.size() / 2;
         const auto loud = [&](qsizetype i) { return std::abs(samples[i]) > kQuiet; };
         qsizetype last = values - 1;
         while (last >= 0 && !loud(last))
             --last;
-        return last >= 0 && values - 1 - last >= 2 * kRate / 5;
+        const qsizetype quietFrom = std::max(last + 1, idleAt / 2);
+        return idleAt >= 0 && last >= 0 && values - quietFrom >= 2 * kRate / 5;
     };
     EXPECT_TRUE(WaitUntil(ended, 15000)) << "no sound came and went";
     return pcm;
@@ -388,7 +397,7 @@ TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
         capture.Take();
         fmSound->Player.PlaySystemSound(0);
         // Read while it plays: a full pipe would make the recorder drop samples.
-        const PanHeard heard = HeardPan(TakeSound(capture));
+        const PanHeard heard = HeardPan(TakeSound(capture, *service));
         ASSERT_TRUE(service->WaitUntilIdle(10000));
         EXPECT_GE(heard.topLeft, 0.9 * top) << "the left level reached during the pan";
         EXPECT_LE(heard.firstLeft, 0.1) << "the sound starts with the pan's first, low left levels";
