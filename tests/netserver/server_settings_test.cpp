@@ -63,8 +63,8 @@ TEST(ServerSettings, StoredValuesWinAndAreSavedInOrder)
     s.SocketJurnal = false;
     s.ServerSocket = 4321;
     s.SaveSettings();
-    EXPECT_EQ(WrittenNames(hive.writes).join(QLatin1Char(' ')).toStdString(),
-              "AutoSocket SocketJurnal SocketError ServerSocket");
+    // Only what changed reaches the file (another run may have changed the rest), in order.
+    EXPECT_EQ(WrittenNames(hive.writes).join(QLatin1Char(' ')).toStdString(), "SocketJurnal ServerSocket");
     EXPECT_EQ(hive.Get(ServerKey, QStringLiteral("SocketJurnal"))->number, 0);
     EXPECT_EQ(hive.Get(ServerKey, QStringLiteral("SocketJurnal"))->type, RegDataType::Integer);
     EXPECT_EQ(hive.Get(ServerKey, QStringLiteral("ServerSocket"))->number, 4321);
