@@ -16,14 +16,6 @@
 #include <functional>
 
 namespace {
-// Points this process's store at the program's file while it lives.
-class ProgramStore {
-public:
-    explicit ProgramStore(const ProgramProcess& program) { RegistryHive::Instance().UseFile(program.HivePath()); }
-    ~ProgramStore() { RegistryHive::Instance().UseFile(QString()); }
-    ProgramStore(const ProgramStore&) = delete;
-    ProgramStore& operator=(const ProgramStore&) = delete;
-};
 
 // A connection of another process to the program's store file.
 class OtherConnection {

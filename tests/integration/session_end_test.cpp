@@ -15,14 +15,6 @@
 #include <optional>
 
 namespace {
-// Points this process's store at the program's file while it lives.
-class ProgramStore {
-public:
-    explicit ProgramStore(const ProgramProcess& program) { RegistryHive::Instance().UseFile(program.HivePath()); }
-    ~ProgramStore() { RegistryHive::Instance().UseFile(QString()); }
-    ProgramStore(const ProgramStore&) = delete;
-    ProgramStore& operator=(const ProgramStore&) = delete;
-};
 
 std::optional<qint32> StoredPremier(const ProgramProcess& program)
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real tarquell binary with its own temporary home folder.
+#include "platform/registry_hive.h"
+
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -43,4 +45,13 @@ private:
     QList<QPair<QString, QString>> extraEnv_;
     bool captureErrors_ = false;
     QProcess process_;
+};
+
+// Points this process's store at the program's file while it lives.
+class ProgramStore {
+public:
+    explicit ProgramStore(const ProgramProcess& program) { RegistryHive::Instance().UseFile(program.HivePath()); }
+    ~ProgramStore() { RegistryHive::Instance().UseFile(QString()); }
+    ProgramStore(const ProgramStore&) = delete;
+    ProgramStore& operator=(const ProgramStore&) = delete;
 };
