@@ -7,6 +7,7 @@
 #include "netserver/server_fixture.h"
 #include "platform/monotonic_clock.h"
 #include "support/named_rows.h"
+#include "support/raw_connection.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,28 +16,6 @@
 #include <QTimer>
 
 namespace {
-// A connection that sends nothing and reads nothing.
-class IdleConnection {
-public:
-    IdleConnection(quint16 port, const QString& from) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
-    {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(QHostAddress(from).toIPv4Address());
-        ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-    ~IdleConnection() { ::close(fd_); }
-    IdleConnection(const IdleConnection&) = delete;
-    IdleConnection& operator=(const IdleConnection&) = delete;
-
-private:
-    int fd_;
-};
 
 // How long the event loop went without running a 10 ms timer, past its interval: the
 // worst and the second worst delay. A single hiccup can be the machine's (other tests
@@ -153,9 +132,9 @@ class Flood : public FairShare, public ::testing::WithParamInterface<FloodCase> 
 TEST_P(Flood, RelaysArriveWithinASecondAndTheLoopKeepsTurning)
 {
     const FloodCase c = GetParam();
-    std::vector<std::unique_ptr<IdleConnection>> idle;
+    std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 200; ++i)
-        idle.push_back(std::make_unique<IdleConnection>(
+        idle.push_back(std::make_unique<RawConnection>(
             port, QStringLiteral("127.0.6.%1").arg(i / ServerSocket::kMaxUntrustedPerAddress + 1)));
     ASSERT_TRUE(WaitUntil([&] { return Connected() == 200; }, 10000));
     LineClient& sender = LogIn(QStringLiteral("127.0.0.6"), 1);

@@ -1,6 +1,7 @@
 // Many clients at once over loopback: every reply accounted for, the server's memory
 // bounded, and a client that never ends its line closed while the others go on.
 #include "netserver/server_fixture.h"
+#include "support/raw_connection.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -151,35 +152,6 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
     EXPECT_EQ(shell.beeps, 1);
 }
 
-namespace {
-// A connection that never reads: a bare socket, so nothing on the client side takes the
-// bytes off the wire, with a small receive buffer, so the replies pile up on the server
-// rather than in the kernel.
-class SilentConnection {
-public:
-    SilentConnection(quint16 port, const QString& from) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
-    {
-        const int small = 4096;
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(QHostAddress(from).toIPv4Address());
-        ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-    ~SilentConnection() { ::close(fd_); }
-    SilentConnection(const SilentConnection&) = delete;
-    SilentConnection& operator=(const SilentConnection&) = delete;
-
-private:
-    int fd_;
-};
-}  // namespace
-
 TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
 {
     constexpr int kSilent = 300;
@@ -188,11 +160,12 @@ TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
     CountingClient reader(QStringLiteral("127.0.0.2"), port);
     reader.socket.write(Wire("login|Client_1|Zt_1"));
     ASSERT_TRUE(WaitUntil([&] { return reader.userVariables == 1; }));
-    std::vector<std::unique_ptr<SilentConnection>> silent;
+    std::vector<std::unique_ptr<RawConnection>> silent;
     for (int i = 0; i < kSilent; ++i) {
-        // Each address within its share of the slots.
+        // Each address within its share of the slots; a small receive buffer, so the
+        // replies pile up on the server rather than in the kernel.
         const int from = i / ServerSocket::kMaxUntrustedPerAddress;
-        silent.push_back(std::make_unique<SilentConnection>(port, QStringLiteral("127.0.4.%1").arg(from + 1)));
+        silent.push_back(std::make_unique<RawConnection>(port, QStringLiteral("127.0.4.%1").arg(from + 1), 4096));
         QCoreApplication::processEvents();
     }
     // Past the cap the oldest of them make room.
