@@ -2,6 +2,7 @@
 // and socket, beside an X server (Xvfb) or without one.
 #include "support/event_wait.h"
 #include "support/program_process.h"
+#include "support/x_server.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -51,56 +52,6 @@ private:
     QProcess process_;
 };
 
-// An Xvfb on the first free display from :180 on. Like a desktop's X server, which
-// always has clients, it does not reset when the last one leaves (the program's own
-// look for a server is one).
-class XServer {
-public:
-    XServer()
-    {
-        for (int n = 180; n < 240 && display_.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process_.start(QStringLiteral("Xvfb"),
-                           {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                            QStringLiteral("-noreset")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            const QString display = QStringLiteral(":%1").arg(n);
-            if (WaitUntil([&] { return QFileInfo::exists(socket) || process_.state() == QProcess::NotRunning; },
-                          20000) &&
-                Answers(display) && process_.state() == QProcess::Running)
-                display_ = display;
-            else
-                StopProcess();  // taken meanwhile, or stuck: the next one
-        }
-    }
-    ~XServer() { StopProcess(); }
-    QString Display() const { return display_; }
-
-private:
-    // Ours, not another server's that took the number meanwhile, and taking clients.
-    static bool Answers(const QString& display)
-    {
-        QProcess probe;
-        probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-root")});
-        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-    }
-
-    void StopProcess()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(2000);
-    }
-
-    QProcess process_;
-    QString display_;
-};
-
 QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -143,7 +94,7 @@ TEST(WaylandSession, WindowsAppearOnTheXServerBesideIt)
     Weston weston;
     ASSERT_TRUE(weston.Ready()) << "weston --backend=headless-backend.so did not start";
     XServer x;
-    ASSERT_FALSE(x.Display().isEmpty()) << "no Xvfb";
+    ASSERT_TRUE(x.Running()) << "no Xvfb";
 
     ProgramProcess program(QString{});
     OnWaylandDesktop(program, weston, x.Display());

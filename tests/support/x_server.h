@@ -1,6 +1,8 @@
 #pragma once
 // A private Xvfb display for one test, which the test can also kill as a dying X
-// session would, and whose top-level windows it can see and ask to close.
+// session would, and whose top-level windows it can see and ask to close. Like a
+// desktop's X server, which always has clients, it does not reset when the last one
+// leaves (a program's look for a server is one).
 #include <sys/types.h>
 #include <QList>
 #include <QSize>
