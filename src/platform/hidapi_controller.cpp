@@ -1,6 +1,7 @@
 #include "platform/hidapi_controller.h"
 
 #include "platform/hidapi_device.h"
+#include "platform/sysfs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +17,7 @@ constexpr std::size_t kMaxDescriptorSize = 4096;
 HidReportLayout HidrawReportLayout(const std::string& devicePath)
 {
     const std::string node = std::filesystem::path(devicePath).filename().string();
-    std::ifstream file("/sys/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
+    std::ifstream file(SysfsRoot() + "/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
     std::vector<std::uint8_t> descriptor;
     if (file)
         std::copy_n(std::istreambuf_iterator<char>(file), kMaxDescriptorSize, std::back_inserter(descriptor));

@@ -184,6 +184,23 @@ TEST_F(MyDeviceTest, AbsentSilentOrVanishingBoardLeavesTheInputsAsTheyWere)
     EXPECT_NO_THROW(withoutController.Update());
 }
 
+// A device with the board's ids whose reports cannot carry the board's eight bytes in
+// or its output bits out is not the board: nothing goes out, nothing read is shown.
+TEST_F(MyDeviceTest, ReportsTooShortForTheBoardAreNotTheBoard)
+{
+    board->Answer({0, 0, 0, 7, 8, 9, 0, 0, 0});
+    for (const auto& [input, output] : {std::pair<std::size_t, std::size_t>{3, 9}, {9, 2}, {0, 0}}) {
+        board->inputLength = input;
+        board->outputLength = output;
+        device.Update();
+        EXPECT_EQ(device.Link().state, BoardLink::State::NotTheBoard) << input << " in, " << output << " out";
+        EXPECT_TRUE(board->outputs.empty());
+        EXPECT_EQ(board->reads, 0);
+        EXPECT_EQ(device.GetAInput(2), 0);
+        EXPECT_FALSE(board->checkedOut);
+    }
+}
+
 TEST_F(MyDeviceTest, LongerReportsAreCutToNineBytes)
 {
     board->outputLength = 65;

@@ -1,9 +1,14 @@
 #include "platform/hid_report_descriptor.h"
 #include "platform/hidapi_controller.h"
+#include "support/fake_sysfs.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -70,11 +75,74 @@ TEST(HidapiController, FailedOpenGivesItsReason)
     EXPECT_EQ(error, ENOENT);
 }
 
-TEST(HidapiController, UnreadableDescriptorGivesTheBoardsLayout)
+// What a hidraw node's descriptor file in sysfs holds, and the layout the controller
+// takes from it. The kernel hands out at most 4096 bytes; a descriptor that cannot be
+// read whole is taken for the boards' own.
+struct DescriptorFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;  // the file at this path
+    HidReportLayout layout;
+};
+
+void Write(const std::filesystem::path& path, const Bytes& bytes)
 {
-    const HidReportLayout layout = HidrawReportLayout("/dev/hidraw-that-does-not-exist");
-    EXPECT_EQ(layout.inputLength, 9u);
-    EXPECT_EQ(layout.outputLength, 9u);
-    EXPECT_FALSE(layout.numbered);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// size bytes whose last item declares one 2-byte input report: the layout shows
+// whether the reader got to the end.
+Bytes PaddedToEnd(std::size_t size)
+{
+    const Bytes tail{0x75, 0x08, 0x95, 0x02, 0x81, 0x02};
+    Bytes bytes(size - tail.size(), 0x00);  // empty main items, ignored
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+std::function<void(const std::filesystem::path&)> Holding(Bytes bytes)
+{
+    return [bytes](const std::filesystem::path& path) { Write(path, bytes); };
+}
+
+constexpr HidReportLayout kBoards{9, 9, false};
+
+const DescriptorFile kDescriptorFiles[] = {
+    {"boards_27_bytes", Holding(kBoardDescriptor), kBoards},
+    {"two_byte_input_reports", Holding(VendorDescriptor(2, 8)), {3, 9, false}},
+    {"one_byte_output_reports", Holding(VendorDescriptor(8, 1)), {9, 2, false}},
+    {"empty", Holding({}), kBoards},
+    {"one_byte", Holding({0xC0}), {0, 0, false}},
+    {"bytes_4095", Holding(PaddedToEnd(4095)), {3, 0, false}},
+    {"bytes_4096_the_kernels_limit", Holding(PaddedToEnd(4096)), {3, 0, false}},
+    {"bytes_4097_over_the_limit", Holding(PaddedToEnd(4097)), kBoards},
+    {"bytes_8192", Holding(PaddedToEnd(8192)), kBoards},
+    // The kernel binds no device with reports over its 16 KiB buffer; such lengths would
+    // size the reads.
+    {"reports_of_the_kernels_largest", Holding({0x75, 0x08, 0x96, 0xFF, 0x3F, 0x81, 0x02}), {16384, 0, false}},
+    {"reports_over_the_kernels_largest", Holding({0x75, 0x08, 0x96, 0x00, 0x40, 0x81, 0x02}), kBoards},
+    {"vanished", [](const std::filesystem::path& path) { std::filesystem::remove(path); }, kBoards},
+    {"a_folder_in_its_place",
+     [](const std::filesystem::path& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+     },
+     kBoards},
+};
+
+class HidrawDescriptor : public ::testing::TestWithParam<DescriptorFile> {};
+
+TEST_P(HidrawDescriptor, GivesTheLayoutItDeclares)
+{
+    const auto sysfs = FakeSysfs::Shared();
+    sysfs->AddHidraw("/dev/hidraw7", 0xABCC, 1, {});
+    GetParam().make(sysfs->DescriptorPath("/dev/hidraw7"));
+
+    const HidReportLayout layout = HidrawReportLayout("/dev/hidraw7");
+    EXPECT_EQ(layout.inputLength, GetParam().layout.inputLength);
+    EXPECT_EQ(layout.outputLength, GetParam().layout.outputLength);
+    EXPECT_EQ(layout.numbered, GetParam().layout.numbered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HidrawDescriptor, ::testing::ValuesIn(kDescriptorFiles), RowName());
 }  // namespace

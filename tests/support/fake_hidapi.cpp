@@ -95,6 +95,7 @@ void FakeHidBoard::Unplug()
     std::lock_guard lock(mutex_);
     present_ = false;
     ++generation_;
+    sysfs_->RemoveHidraw(path_);
 }
 
 void FakeHidBoard::PlugIn(const std::string& path)
@@ -103,14 +104,28 @@ void FakeHidBoard::PlugIn(const std::string& path)
     path_ = path;
     present_ = true;
     answerAt_.reset();
+    AddNode();
 }
 
-std::shared_ptr<FakeHidBoard> FakeHidapi::Add(std::uint16_t productId, const std::string& path, std::uint16_t vendorId)
+void FakeHidBoard::SetDescriptor(const Bytes& descriptor)
+{
+    std::lock_guard lock(mutex_);
+    descriptor_ = descriptor;
+    AddNode();
+}
+
+void FakeHidBoard::AddNode() { sysfs_->AddHidraw(path_, vendorId, productId, descriptor_); }
+
+std::shared_ptr<FakeHidBoard> FakeHidapi::Add(std::uint16_t productId, const std::string& path, std::uint16_t vendorId,
+                                              const Bytes& descriptor)
 {
     auto board = std::make_shared<FakeHidBoard>();
     board->productId = productId;
     board->vendorId = vendorId;
     board->path_ = path;
+    board->sysfs_ = sysfs_;
+    board->descriptor_ = descriptor;
+    board->AddNode();
     std::lock_guard lock(mutex_);
     boards_.push_back(board);
     return board;

@@ -1,6 +1,7 @@
 // The splash's service view on a real X server, with boards behind the hidapi
-// controller: one the user has no access to, one that works, one gone quiet and one
-// unplugged. Saved as screenshots into the build tree (screenshots/).
+// controller: one the user has no access to, one that works, one gone quiet, one
+// unplugged, and a device with the boards' ids whose reports are too short. Saved as screenshots into the build tree
+// (screenshots/).
 #include "platform/hidapi_controller.h"
 #include "platform/random_source.h"
 #include "support/child_windows.h"
@@ -34,6 +35,7 @@ TEST(ServiceViewX11, EachBoardStateInBothLanguages)
     hidapi->Add(1, "/dev/hidraw3")->openError = EACCES;
     std::vector<std::shared_ptr<FakeHidBoard>> reachable{hidapi->Add(2, "/dev/hidraw4"), hidapi->Add(3, "/dev/hidraw5"),
                                                          hidapi->Add(4, "/dev/hidraw6")};
+    hidapi->Add(5, "/dev/hidraw7", 0xABCC, VendorDescriptor(2, 8))->SetAnswer(answer);
     for (const auto& board : reachable) {
         board->SetAnswer(answer);
         board->answerDelayMs = 8;
@@ -48,7 +50,7 @@ TEST(ServiceViewX11, EachBoardStateInBothLanguages)
         ShowUsbPages(fmLogo, fmLogo->PageControl_USB, fmLogo->Btn_Close);
         fmLogo->Timer_Work->stop();
         QTabWidget* pages = fmLogo->PageControl_USB;
-        ASSERT_EQ(pages->count(), 4);
+        ASSERT_EQ(pages->count(), 5);
         auto page = [&](int index) { return pages->widget(index)->findChild<TMyDataFrame*>(); };
         ASSERT_TRUE(WaitUntil([&] {
             return page(1)->Edit_AD1->text() == QStringLiteral("00 00 00 01 0A FF 04") &&
@@ -71,6 +73,8 @@ TEST(ServiceViewX11, EachBoardStateInBothLanguages)
              "Не отвечает с 14:03:07: показаны последние значения"},
             {3, "board_unplugged", "Unplugged: the values shown are its last",
              "Плата отключена: показаны последние значения"},
+            {4, "board_not_the_makers", "Not the maker's board: its reports are too short for the board's data",
+             "Не плата производителя: её отчёты слишком коротки для данных платы"},
         };
         for (int languare : {0, 1}) {
             program.UseLanguage(languare);

@@ -223,7 +223,11 @@ TEST(BoardLinkFaults, HandleStaysOpenListingIsOnlyOfTheMakersBoardsAndTheLastRep
     rig.controller.reset();
     EXPECT_EQ(rig.board->LastOutput().at(2), 0x04);  // outputs 0..4 off, output 5 as last set
 }
+
 // Each state the page can be in, said in the program's language.
+constexpr const char* kNotTheBoard = "Not the maker's board: its reports are too short for the board's data";
+constexpr const char* kNotTheBoardRussian = "Не плата производителя: её отчёты слишком коротки для данных платы";
+
 struct StateRow {
     const char* name;
     bool beforeFirstOpen;
@@ -248,6 +252,12 @@ const StateRow kStateRows[] = {
     {"no_access", true, [](FakeHidBoard& b) { b.openError = EACCES; },
      "No access to /dev/hidraw5: install the udev rule (see README)",
      "Нет доступа к /dev/hidraw5: установите правило udev (см. README)"},
+    // Its descriptor declares reports that cannot carry the board's 8 bytes in or its
+    // outputs out: nothing it sends is shown as the board's values.
+    {"input_reports_too_short", true, [](FakeHidBoard& b) { b.SetDescriptor(VendorDescriptor(2, 8)); }, kNotTheBoard,
+     kNotTheBoardRussian},
+    {"output_reports_too_short", true, [](FakeHidBoard& b) { b.SetDescriptor(VendorDescriptor(8, 1)); }, kNotTheBoard,
+     kNotTheBoardRussian},
 };
 
 void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
