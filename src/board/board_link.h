@@ -13,6 +13,7 @@ struct BoardLink {
         NoAccess,
         Busy,
         CannotOpen,
+        NotTheBoard,  // its reports cannot carry the board's data: not one of the maker's boards
     };
     State state = State::Waiting;
     QTime since;         // NotAnswering: its last whole report, or the first try when none came

@@ -125,6 +125,12 @@ void TMyDevice::Exchange()
         return;
     }
     CheckInGuard checkIn(*controller_, device_);
+    if (device_->InputReportLength() < kReportSize || device_->OutputReportLength() < kOutputBitsLength) {
+        // Anything read would be padded with zeros it never sent, and the outputs would not go out.
+        link_ = {BoardLink::State::NotTheBoard, {}, {}, {}};
+        silentFrom_.reset();
+        return;
+    }
 
     // Reports longer than ours are cut to our 9 bytes rather than overrun the buffer.
     std::array<std::uint8_t, kReportSize> buffer{};

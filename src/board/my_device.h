@@ -4,7 +4,8 @@
 // one output report with outputs 0..7, reads one input report (page 0 or page 1 of the
 // inputs) and checks the board in again. A board that is absent or silent, or a report
 // shorter than the board's input report, leaves the inputs as they were; Link() says
-// which of these the page is looking at.
+// which of these the page is looking at. A device with the board's ids whose reports
+// are too short to carry the board's data is not the board: it gets no report at all.
 #include "board/board_link.h"
 
 #include <array>
@@ -18,6 +19,9 @@ class HidDevice;
 class TMyDevice {
 public:
     static constexpr std::size_t kReportSize = 9;
+    // The output report as far as its output bits (id, 0, bits): what a device's output
+    // report must carry at least.
+    static constexpr std::size_t kOutputBitsLength = 3;
     // A board whose whole answer has not come for this long is not answering: reports
     // arrive one exchange late, and a reopen may take a while.
     static constexpr std::chrono::milliseconds kSilenceLimit{500};

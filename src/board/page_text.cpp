@@ -36,6 +36,8 @@ constexpr LinkWords kLinkWords[] = {
      "Нет доступа к %1: установите правило udev (см. README)"},
     {BoardLink::State::Busy, "%1 is busy: another program holds it", "%1 занят другой программой"},
     {BoardLink::State::CannotOpen, "Cannot open %1: %2", "Не удаётся открыть %1: %2"},
+    {BoardLink::State::NotTheBoard, "Not the maker's board: its reports are too short for the board's data",
+     "Не плата производителя: её отчёты слишком коротки для данных платы"},
 };
 }  // namespace
 

@@ -5,25 +5,28 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 // The maker's boards: unnumbered 8-byte reports, 9 bytes with the id byte.
 constexpr HidReportLayout kBoardLayout{9, 9, false};
+// The kernel's HID_MAX_DESCRIPTOR_SIZE: it hands out no longer descriptor.
 constexpr std::size_t kMaxDescriptorSize = 4096;
+// The kernel's HID_MAX_BUFFER_SIZE: it binds no device that declares a longer report,
+// so a descriptor that does is no real one, and its lengths would size our buffers.
+constexpr std::size_t kMaxReportLength = 16384;
 }  // namespace
 
 HidReportLayout HidrawReportLayout(const std::string& devicePath)
 {
     const std::string node = std::filesystem::path(devicePath).filename().string();
-    std::ifstream file(SysfsRoot() + "/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
-    std::vector<std::uint8_t> descriptor;
-    if (file)
-        std::copy_n(std::istreambuf_iterator<char>(file), kMaxDescriptorSize, std::back_inserter(descriptor));
-    if (descriptor.empty())
+    const auto descriptor =
+        ReadSmallFile(SysfsRoot() + "/class/hidraw/" + node + "/device/report_descriptor", kMaxDescriptorSize);
+    if (!descriptor || descriptor->empty())
         return kBoardLayout;
-    return ParseReportDescriptor(descriptor);
+    const HidReportLayout layout = ParseReportDescriptor(*descriptor);
+    if (layout.inputLength > kMaxReportLength || layout.outputLength > kMaxReportLength)
+        return kBoardLayout;
+    return layout;
 }
 
 std::unique_ptr<HidapiController> HidapiController::Create()

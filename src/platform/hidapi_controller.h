@@ -44,5 +44,7 @@ private:
 };
 
 // The report layout of a hidraw node ("/dev/hidraw3") from its descriptor in sysfs;
-// the boards' own layout (9-byte reports without id) when it cannot be read.
+// the boards' own layout (9-byte reports without id) when there is none, it cannot be
+// read, or it is longer (4096 bytes) or declares longer reports (16 KiB) than the
+// kernel ever has.
 HidReportLayout HidrawReportLayout(const std::string& devicePath);

@@ -47,6 +47,8 @@ const DescriptorRow kRows[] = {
     {"one_byte_output_reports", VendorDescriptor(8, 1), Driven::No},
 };
 
+void PrintTo(const DescriptorRow& row, std::ostream* out) { *out << row.name; }
+
 class BoardsPluggedIn : public ::testing::TestWithParam<DescriptorRow> {};
 
 TEST_P(BoardsPluggedIn, ProgramStartsRunsAndEnds)

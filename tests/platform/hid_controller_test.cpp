@@ -130,6 +130,8 @@ const DescriptorFile kDescriptorFiles[] = {
      kBoards},
 };
 
+void PrintTo(const DescriptorFile& row, std::ostream* out) { *out << row.name; }
+
 class HidrawDescriptor : public ::testing::TestWithParam<DescriptorFile> {};
 
 TEST_P(HidrawDescriptor, GivesTheLayoutItDeclares)

@@ -128,8 +128,8 @@ void TMyDataFrame::ShowLink()
         return;
     Lbl_State->setText(text);
     const bool current = link.state == State::Answering;
-    const bool reachable =
-        link.state != State::NoAccess && link.state != State::Busy && link.state != State::CannotOpen;
+    const bool reachable = link.state != State::NoAccess && link.state != State::Busy &&
+                           link.state != State::CannotOpen && link.state != State::NotTheBoard;
     Lbl_State->setProperty("trouble", !current && link.state != State::Waiting);
     Lbl_State->style()->unpolish(Lbl_State);
     Lbl_State->style()->polish(Lbl_State);
