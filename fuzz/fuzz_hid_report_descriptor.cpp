@@ -13,7 +13,14 @@
 #include <string>
 
 namespace {
+std::filesystem::path sysfsRoot;
 std::filesystem::path descriptorFile;
+
+void RemoveSysfs()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(sysfsRoot, ignored);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -21,7 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::string root = (std::filesystem::temp_directory_path() / "fuzz-sysfs-XXXXXX").string();
     if (!mkdtemp(root.data()))
         std::abort();
-    const std::filesystem::path device = std::filesystem::path(root) / "class/hidraw/hidraw0/device";
+    sysfsRoot = root;
+    std::atexit(RemoveSysfs);
+    const std::filesystem::path device = sysfsRoot / "class/hidraw/hidraw0/device";
     std::filesystem::create_directories(device);
     descriptorFile = device / "report_descriptor";
     setenv("TARQUELL_TEST_SYSFS", root.c_str(), 1);
