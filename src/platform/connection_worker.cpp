@@ -39,7 +39,22 @@ QString ConnectionWorker::Listen(int port, quint64 generation, std::shared_ptr<L
     generation_ = generation;
     gate_ = std::move(gate);
     listener_ = new QTcpServer(this);
-    connect(listener_, &QTcpServer::newConnection, this, &ConnectionWorker::AcceptPending);
+    // Left to itself the listener accepts for as long as connections wait, which under
+    // peers that reconnect at once is for ever. It stops at kAcceptsPerTurn pending
+    // ones; they are taken after it has returned, and the other sockets go on between.
+    listener_->setMaxPendingConnections(kAcceptsPerTurn);
+    connect(listener_, &QTcpServer::newConnection, this, [this] {
+        if (acceptQueued_)
+            return;
+        acceptQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                acceptQueued_ = false;
+                AcceptPending();
+            },
+            Qt::QueuedConnection);
+    });
     connect(listener_, &QTcpServer::acceptError, this, &ConnectionWorker::AcceptFailed);
     // Deep enough that peers reopening dropped connections as fast as they can do not
     // fill it: a full queue drops a newcomer's SYN, which costs it a second or more
@@ -101,6 +116,7 @@ void ConnectionWorker::AcceptPending()
         connection->address = address;
         const quint64 id = connection->id;
         open_.emplace(id, std::move(connection));
+        ++untrusted_[address];
         shared_->open = int(open_.size());
         connect(socket, &QTcpSocket::readyRead, this, [this, id] {
             const auto it = open_.find(id);
@@ -143,10 +159,17 @@ void ConnectionWorker::AcceptFailed()
     resume_->start(kAcceptBackoffMillis);
 }
 
-int ConnectionWorker::UntrustedFrom(const QString& address) const
+int ConnectionWorker::UntrustedFrom(const QString& address) const { return untrusted_.value(address); }
+
+void ConnectionWorker::SetTrusted(Connection& c, bool trusted)
 {
-    return int(std::count_if(open_.begin(), open_.end(),
-                             [&](const auto& e) { return !e.second->trusted && e.second->address == address; }));
+    if (c.trusted == trusted)
+        return;
+    c.trusted = trusted;
+    int& count = untrusted_[c.address];
+    count += trusted ? -1 : 1;
+    if (count == 0)
+        untrusted_.remove(c.address);
 }
 
 ConnectionWorker::Connection* ConnectionWorker::Evictable(const QString& address) const
@@ -283,7 +306,7 @@ void ConnectionWorker::Handled(const std::vector<LinesHandled>& handled)
         const int lines = std::min(h.lines, c.inFlight);
         c.inFlight -= lines;
         inFlight_ -= lines;
-        c.trusted = h.trusted;
+        SetTrusted(c, h.trusted);
     }
     Pump();
 }
@@ -371,6 +394,7 @@ void ConnectionWorker::Remove(quint64 id)
     c.socket->disconnect(this);
     c.socket->abort();
     c.socket->deleteLater();
+    SetTrusted(c, true);  // counts no more
     open_.erase(it);
     shared_->open = int(open_.size());
 }

@@ -6,6 +6,7 @@
 #include "platform/server_socket.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,6 +58,7 @@ public:
     // After a failed accept for want of descriptors, the listener rests this long.
     static constexpr int kAcceptBackoffMillis = 100;
     static constexpr int kListenBacklog = 4096;
+    static constexpr int kAcceptsPerTurn = 32;
 
 private:
     struct Connection {
@@ -89,6 +91,7 @@ private:
     void CountPending(Connection& c);
     void KeepWithinSendBudget();
     int UntrustedFrom(const QString& address) const;
+    void SetTrusted(Connection& c, bool trusted);
 
     QPointer<ServerSocket> ui_;
     std::shared_ptr<ServerSocket::Shared> shared_;
@@ -101,6 +104,7 @@ private:
     quint64 sending_ = 0;   // the connection Send is writing to
     quint64 pumpFrom_ = 0;  // round robin: the pump starts after this connection
     int inFlight_ = 0;
-    bool pumpQueued_ = false;
+    bool acceptQueued_ = false;
     std::map<quint64, std::unique_ptr<Connection>> open_;  // by id: accept order
+    QHash<QString, int> untrusted_;                        // open and not trusted, by address
 };
