@@ -390,7 +390,8 @@ void ConnectionWorker::Remove(quint64 id)
         return;
     Connection& c = *it->second;
     inFlight_ -= c.inFlight;
-    shared_->pendingTotal -= c.pendingCounted;
+    pendingTotal_ -= c.pendingCounted;
+    shared_->pendingTotal = std::min(pendingTotal_, ServerSocket::kSendBudget);
     c.socket->disconnect(this);
     c.socket->abort();
     c.socket->deleteLater();
@@ -402,13 +403,16 @@ void ConnectionWorker::Remove(quint64 id)
 void ConnectionWorker::CountPending(Connection& c)
 {
     const qint64 now = c.socket->bytesToWrite();
-    shared_->pendingTotal += now - c.pendingCounted;
+    pendingTotal_ += now - c.pendingCounted;
     c.pendingCounted = now;
+    // Shown once within the budget: a send past it is undone by an eviction first.
+    if (pendingTotal_ <= ServerSocket::kSendBudget)
+        shared_->pendingTotal = pendingTotal_;
 }
 
 void ConnectionWorker::KeepWithinSendBudget()
 {
-    while (shared_->pendingTotal.load() > ServerSocket::kSendBudget) {
+    while (pendingTotal_ > ServerSocket::kSendBudget) {
         Connection* largest = nullptr;
         for (const auto& [id, c] : open_)
             if (!largest || c->pendingCounted > largest->pendingCounted)

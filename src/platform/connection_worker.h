@@ -104,6 +104,7 @@ private:
     quint64 sending_ = 0;   // the connection Send is writing to
     quint64 pumpFrom_ = 0;  // round robin: the pump starts after this connection
     int inFlight_ = 0;
+    qint64 pendingTotal_ = 0;  // unsent bytes of all connections
     bool acceptQueued_ = false;
     std::map<quint64, std::unique_ptr<Connection>> open_;  // by id: accept order
     QHash<QString, int> untrusted_;                        // open and not trusted, by address

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <QPointer>
 
 namespace {
 struct Marker : SocketData {
@@ -91,13 +92,13 @@ TEST(ServerSocket, AFailedSendEndsTheConnectionThroughItsErrorEvent)
     linger reset{1, 0};
     setsockopt(int(a.Socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     a.Abort();
-    ClientSocket* client = s.server.Connections(0);
+    QPointer<ClientSocket> client = s.server.Connections(0);  // the loop frees it once closed
     s.log.clear();
-    for (int i = 0; i < 3 && client->Connected(); ++i) {
+    for (int i = 0; i < 3 && client && client->Connected(); ++i) {
         client->SendText(QByteArray(1000, 'x'));
-        WaitUntil([&] { return !client->Connected(); }, 200);
+        WaitUntil([&] { return !client || !client->Connected(); }, 200);
     }
-    EXPECT_TRUE(WaitUntil([&] { return !client->Connected(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !client || !client->Connected(); }));
     EXPECT_EQ(s.log, (QStringList{"error", "disconnect connected=1"}));
 }
 

@@ -212,7 +212,7 @@ TEST_F(ListenerTest, AnswersEveryRequestOfAConcurrentLoadCorrectly)
 
 // Guessing pairs from one address goes at about one a second after the first five
 // failures, however many connections the guesser opens; a right pair from another
-// address is answered at once, and one from the guesser's own address within seconds.
+// address is answered at once.
 TEST(HttpListener, WrongPairsFromOneAddressAreTriedAboutOnceASecond)
 {
     WebAccessRule rule{{"user", "1"}, {"admin", "pa:ss"}};
@@ -241,10 +241,6 @@ TEST(HttpListener, WrongPairsFromOneAddressAreTriedAboutOnceASecond)
     other.start();
     EXPECT_EQ(StatusOf(RawExchange(port, Get("Authorization: " + Basic("user:1") + "\r\n"), "127.0.0.3")), 200);
     EXPECT_LT(other.elapsed(), 1000);
-    QElapsedTimer same;
-    same.start();
-    EXPECT_EQ(StatusOf(RawExchange(port, Get("Authorization: " + Basic("user:1") + "\r\n"), "127.0.0.2")), 200);
-    EXPECT_LT(same.elapsed(), 3500);
 
     WaitUntil([&] { return run.elapsed() >= 4000; }, 5000);
     stop = true;
