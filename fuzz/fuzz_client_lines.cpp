@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -59,13 +60,8 @@ bool PumpUntil(Condition condition, int timeoutMs = 2000)
     return true;
 }
 
-int ConnectedCount()
-{
-    int count = 0;
-    for (int i = 0; i < world->server->NetServer.ActiveConnections(); ++i)
-        count += world->server->NetServer.Connections(i)->Connected();
-    return count;
-}
+// Connections open on the server's connection thread.
+int ConnectedCount() { return world->server->NetServer.OpenConnections(); }
 
 void ConnectPeer(size_t i)
 {
@@ -129,9 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     SetBeepSink([] {});
     SetErrorBoxSink(ErrorBoxUp);
     // Time runs 20 ms per look, so that the limits on a peer's pace sometimes hold its
-    // lines back and mostly let them through at the speed of the input.
+    // lines back and mostly let them through at the speed of the input. Both of the
+    // server's threads look.
     SetMonotonicClock([] {
-        static qint64 now = 0;
+        static std::atomic<qint64> now{0};
         return now += 20;
     });
     world = new World;

@@ -6,8 +6,6 @@
 #include "platform/monotonic_clock.h"
 #include "platform/shell.h"
 
-#include <QElapsedTimer>
-#include <QScopeGuard>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -60,6 +58,7 @@ const QByteArray& UserVariablesLine()
 
 ClientServer::ClientServer(UserRegister& users, QObject* socketOwner) : NetServer(socketOwner), Users(users)
 {
+    NetServer.SetLineGate(limits_);
     NetServer.OnClientError = [this](ClientSocket* socket, SocketErrorEvent event, int& code) {
         ServerClientError(socket, event, code);
     };
@@ -94,9 +93,13 @@ void ClientServer::ServerClientConnect(ClientSocket* socket) { socket->SetData(s
 void ClientServer::ServerClientDisconnect(ClientSocket* socket)
 {
     std::unique_ptr<SocketData> record = socket->TakeData();
+    const auto* session = static_cast<const TClientSession*>(record.get());
+    const bool wasLoggedIn = session && session->User;
     Beep();
     record.reset();
-    RefreshActiveClients();
+    // A connection that never logged in changes no list: nobody is told.
+    if (wasLoggedIn)
+        RefreshActiveClients();
 }
 
 void ClientServer::ServerClientError(ClientSocket* socket, SocketErrorEvent, int& errorCode)
@@ -112,69 +115,23 @@ void ClientServer::ServerClientRead(ClientSocket* socket)
     TClientSession* session = SessionOf(socket);
     if (!session)
         return;
-    // Whatever this turn leaves, a later one takes up: the rest of the arrival, bytes
-    // still unread, or a line held back by a limit.
-    qint64 waitMillis = 0;
-    auto later = qScopeGuard([&] {
-        if (SessionOf(socket) == session &&
-            (session->ArrivalPos < session->Arrival.size() || socket->BytesAvailable() > 0))
-            socket->ReadAgainLater(int(std::min<qint64>(waitMillis, kRecheckMillis)));
-    });
-    QElapsedTimer turn;
-    turn.start();
-    for (int handled = 0; handled < kLinesPerTurn && !turn.hasExpired(kTurnMillis);) {
-        if (session->ArrivalPos >= session->Arrival.size()) {
-            session->Arrival = socket->ReceiveText();
-            session->ArrivalPos = 0;
-            if (session->Arrival.isEmpty())
-                return;
-        }
-        const QByteArray& arrival = session->Arrival;
-        const qsizetype pos = session->ArrivalPos;
-        const qsizetype lf = arrival.indexOf(LF, pos);
-        const qsizetype end = lf < 0 ? arrival.size() : lf;
-        if (session->LineBuffer.size() + (end - pos) > kMaxLineLength) {
-            socket->Close();  // a line past the limit: the client is not speaking the protocol
-            return;
-        }
-        if (lf < 0) {
-            session->LineBuffer.append(arrival.constData() + pos, end - pos);
-            session->ArrivalPos = arrival.size();
-            continue;
-        }
-        if (!IsLoggedIn(socket)) {
-            waitMillis = WaitBeforeLine(socket, session->LineBuffer + arrival.mid(pos, end - pos));
-            if (waitMillis > 0)
-                return;
-        }
-        session->LineBuffer.append(arrival.constData() + pos, end - pos);
-        session->ArrivalPos = lf + 1;
+    // The server hands over whole lines only, a few at a time; each is handled whole
+    // (its replies and the user-variables line) before the next.
+    const QByteArray arrival = socket->ReceiveText();
+    for (qsizetype pos = 0, lf; (lf = arrival.indexOf(LF, pos)) >= 0; pos = lf + 1) {
+        session->LineBuffer.append(arrival.constData() + pos, lf - pos);
         try {
             ProcessClientLine(socket);
         } catch (...) {
             // The rest of the arrival is dropped; the next line starts afresh.
-            if (SessionOf(socket) == session) {
+            if (SessionOf(socket) == session)
                 session->LineBuffer.clear();
-                session->Arrival.clear();
-                session->ArrivalPos = 0;
-            }
             throw;
         }
         if (SessionOf(socket) != session)
             return;  // closed while its line was handled: the rest is dropped
         session->LineBuffer.clear();
-        ++handled;
     }
-}
-
-qint64 ClientServer::WaitBeforeLine(ClientSocket* socket, const QByteArray& line)
-{
-    const QString address = socket->RemoteAddress();
-    const qint64 now = MonotonicMillis();
-    if (Field(line, 1) == "login")
-        if (const qint64 wait = limits_.LoginWait(address, now); wait > 0)
-            return wait;
-    return limits_.TakeLine(address, now);
 }
 
 void ClientServer::ProcessClientLine(ClientSocket* socket)
@@ -208,11 +165,10 @@ void ClientServer::DoLogin(ClientSocket* socket, const QByteArray& line)
     }
     TNetUser* user = Users.Find(name, password);
     if (!user) {
-        limits_.LoginFailed(address, MonotonicMillis());
+        limits_->LoginFailed(address, MonotonicMillis());
         socket->SendText(QByteArrayLiteral("AcsessDeny\n"));
         return;
     }
-    limits_.LoginSucceeded(address);
     TClientSession* session = SessionOf(socket);
     session->LoggedIn = true;
     session->User = user;
@@ -346,12 +302,8 @@ void ClientServer::RefreshActiveClients()
 
 void ClientServer::SendUserVariables()
 {
-    const QByteArray& line = UserVariablesLine();
-    for (int i = 0; i < NetServer.ActiveConnections(); ++i) {
-        ClientSocket* socket = NetServer.Connections(i);
-        if (socket->Connected())
-            socket->SendText(line);
-    }
+    // Every open connection, also those that have sent no whole line yet.
+    NetServer.SendToAll(UserVariablesLine());
 }
 
 // ---- operator's actions ---------------------------------------------------------

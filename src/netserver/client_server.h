@@ -11,19 +11,11 @@
 #include <QByteArray>
 #include <QList>
 #include <functional>
+#include <memory>
 
 // The longest line a client may send (without its LF); a connection that goes past it
 // is closed.
-inline constexpr qsizetype kMaxLineLength = 64 * 1024;
-
-// Lines of one connection handled in one turn of the event loop, at most kLinesPerTurn
-// and for no longer than kTurnMillis (a line can cost a send to every connection); the
-// rest wait for the next turn, so that other connections, timers and painting go on.
-inline constexpr int kLinesPerTurn = 16;
-inline constexpr int kTurnMillis = 5;
-// A connection held back by a limit looks again this often, so that it goes on as soon
-// as the limit lets it.
-inline constexpr int kRecheckMillis = 50;
+inline constexpr qsizetype kMaxLineLength = ServerSocket::kMaxLineLength;
 
 // The line every connection gets after every handled line: always these 527 bytes.
 const QByteArray& UserVariablesLine();
@@ -81,14 +73,11 @@ public:
     std::function<void(int n)> OnClientCommand;
 
 private:
-    // How long the next whole line of a connection that has not logged in must wait for
-    // the peer limits; when 0, the line is counted as handled.
-    qint64 WaitBeforeLine(ClientSocket* socket, const QByteArray& line);
-
     static TClientSession* SessionOf(ClientSocket* socket);
     static bool IsLoggedIn(ClientSocket* socket);
     void CloseLoggedInWhere(const std::function<bool(const QByteArray& name)>& match);
     void SetClientAction(const QByteArray& sender, const QByteArray& text);
 
-    PeerLimits limits_;
+    // Shared with the server's connection thread, which holds lines back by them.
+    std::shared_ptr<PeerLimits> limits_ = std::make_shared<PeerLimits>();
 };

@@ -12,8 +12,4 @@ public:
     TNetUser* User = nullptr;  // the registered client logged in as; not owned
     QByteArray LineBuffer;     // bytes received since the last LF
     bool LoggedIn = false;     // set together with User, never cleared
-    // The last arrival taken from the connection, and how far its lines are handled;
-    // the rest waits for a later turn of the event loop.
-    QByteArray Arrival;
-    qsizetype ArrivalPos = 0;
 };

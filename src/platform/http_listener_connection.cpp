@@ -1,6 +1,9 @@
 #include "platform/http_listener_connection.h"
 
+#include "platform/monotonic_clock.h"
+
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -18,6 +21,17 @@ namespace http = beast::http;
 namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
+
+// A request whose turn to try its credentials is further away than this is answered
+// at once, its pair untried, so that a guesser's backlog holds no connection long.
+constexpr long long kMaxGuessWaitMillis = 3000;
+
+std::string PeerOf(const asio::ip::tcp::socket& socket)
+{
+    beast::error_code error;
+    const auto peer = socket.remote_endpoint(error);
+    return error ? std::string() : peer.address().to_string();
+}
 }  // namespace
 
 class HttpListenerConnection : public std::enable_shared_from_this<HttpListenerConnection> {
@@ -27,6 +41,8 @@ public:
         : stream_(std::move(socket)),
           shared_(std::move(shared)),
           slot_(slot),
+          peer_(PeerOf(stream_.socket())),
+          turn_(stream_.get_executor()),
           requestDeadline_(Clock::now() + Millis(HttpListenerTimeouts::kRequestMillis))
     {
     }
@@ -66,7 +82,7 @@ private:
             ReadHead();
             return;
         case HttpRequestHead::State::Complete:
-            Reply(Answer());
+            AnswerInTurn();
             return;
         case HttpRequestHead::State::TooLarge:
             Reply(HttpReply{int(http::status::request_header_fields_too_large), {}});
@@ -77,10 +93,44 @@ private:
         }
     }
 
-    HttpReply Answer() const
+    // Credentials are tried at the pace the address's earlier failures allow.
+    void AnswerInTurn()
+    {
+        HttpRequest request = head_.Request();
+        if (request.authorization.empty()) {
+            Reply(Answer(request));
+            return;
+        }
+        const long long now = MonotonicMillis();
+        const long long turn = shared_->guesses.Reserve(peer_, now, kMaxGuessWaitMillis);
+        if (turn < 0) {
+            request.authorization.clear();  // not tried: the answer for no credentials
+            Reply(Answer(request));
+            return;
+        }
+        if (turn <= now) {
+            Try(request);
+            return;
+        }
+        turn_.expires_after(Millis(turn - now));
+        turn_.async_wait([self = shared_from_this(), request](beast::error_code error) {
+            if (!error)
+                self->Try(request);
+        });
+    }
+
+    void Try(const HttpRequest& request)
+    {
+        const HttpReply answer = Answer(request);
+        if (answer.status == int(http::status::unauthorized))
+            shared_->guesses.Failed(peer_, MonotonicMillis());
+        Reply(answer);
+    }
+
+    HttpReply Answer(const HttpRequest& request) const
     {
         try {
-            return shared_->handler(head_.Request());
+            return shared_->handler(request);
         } catch (...) {
             // A failing rule lets nobody in, and says nothing about why.
             return HttpReply{int(http::status::unauthorized), {}};
@@ -127,6 +177,8 @@ private:
     beast::tcp_stream stream_;
     std::shared_ptr<HttpListenerShared> shared_;
     HttpListenerSlots::Id slot_;
+    std::string peer_;
+    asio::steady_timer turn_;
     Clock::time_point requestDeadline_;
     HttpRequestHead head_;
     http::response<http::empty_body> reply_;

@@ -1,97 +1,38 @@
 #include "platform/server_socket.h"
 
 #include "platform/app_error.h"
+#include "platform/connection_worker.h"
 #include "platform/guard.h"
 
-#include <QHostAddress>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-#include <algorithm>
+#include <QThread>
+#include <utility>
 
-namespace {
-int CodeOf(QAbstractSocket::SocketError error) { return 10000 + int(error); }
+// ---- one connection, as the interface thread sees it ------------------------------
 
-QString DottedAddress(const QTcpSocket* socket)
+ClientSocket::ClientSocket(ServerSocket* server, quint64 id, const QString& address)
+    : QObject(server), server_(server), id_(id), address_(address)
 {
-    const QHostAddress peer = socket->peerAddress();
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : peer.toString();
-}
-}  // namespace
-
-// ---- one connection -------------------------------------------------------------
-
-ClientSocket::ClientSocket(ServerSocket* server, QTcpSocket* socket)
-    : QObject(server), server_(server), socket_(socket), address_(DottedAddress(socket)), readAgain_(new QTimer(this))
-{
-    socket_->setParent(this);
-    readAgain_->setSingleShot(true);
-    connect(readAgain_, &QTimer::timeout, this, [this] {
-        if (connected_ && !closing_ && server_->OnClientRead)
-            server_->Dispatch([&] { server_->OnClientRead(this); });
-    });
 }
 
 ClientSocket::~ClientSocket() = default;
 
-QByteArray ClientSocket::ReceiveText() { return connected_ ? socket_->readAll() : QByteArray(); }
+QByteArray ClientSocket::ReceiveText() { return connected_ ? std::exchange(inbox_, QByteArray()) : QByteArray(); }
 
 void ClientSocket::SendText(const QByteArray& bytes)
 {
     if (!connected_ || closing_)
         return;
-    // Hand the bytes to the system now. Whatever goes wrong meanwhile (a reset peer
-    // included) is this send's failure, reported through the error event right here.
-    sending_ = true;
-    sendError_ = 0;
-    const bool written = socket_->write(bytes) == bytes.size();
-    if (written)
-        socket_->flush();
-    sending_ = false;
-    CountPending();
-    int error = sendError_;
-    if (!written || socket_->state() != QAbstractSocket::ConnectedState)
-        error = error ? error : CodeOf(socket_->error());
-    else if (socket_->bytesToWrite() > ServerSocket::kSendBacklogLimit)
-        error = CodeOf(QAbstractSocket::SocketResourceError);
-    if (error == 0) {
-        server_->KeepWithinSendBudget();
-        return;
-    }
-    Fail(SocketErrorEvent::Send, error);
-    if (connected_ && socket_->state() != QAbstractSocket::ConnectedState)
-        Close();  // the handler kept a connection that is gone
+    server_->Queue([id = id_, bytes](ConnectionWorker& worker) { worker.Send(id, bytes); });
 }
 
 void ClientSocket::Close()
 {
-    if (!connected_)
-        return;
-    server_->Disconnected(this);
+    if (connected_)
+        server_->Disconnected(this, true);
 }
-
-void ClientSocket::CountPending()
-{
-    const qint64 now = connected_ && !closing_ ? socket_->bytesToWrite() : 0;
-    server_->pendingTotal_ += now - pendingCounted_;
-    pendingCounted_ = now;
-}
-
-qint64 ClientSocket::PendingBytes() const { return connected_ ? socket_->bytesToWrite() : 0; }
 
 QString ClientSocket::RemoteAddress() const { return connected_ ? address_ : QString(); }
-
-qint64 ClientSocket::BytesAvailable() const { return connected_ ? socket_->bytesAvailable() : 0; }
-
-void ClientSocket::ReadAgainLater(int delayMillis)
-{
-    if (connected_ && !closing_)
-        readAgain_->start(std::max(0, delayMillis));
-}
 
 void ClientSocket::Fail(SocketErrorEvent event, int code)
 {
@@ -100,36 +41,32 @@ void ClientSocket::Fail(SocketErrorEvent event, int code)
     int errorCode = code;
     if (server_->OnClientError)
         server_->OnClientError(this, event, errorCode);
-    if (errorCode != 0) {
-        Close();
+    if (connected_ && !closing_)
+        server_->Disconnected(this, true);  // gone on the connection thread in any case
+    if (errorCode != 0)
         throw ESocketError(QStringLiteral("Socket error %1").arg(errorCode));
-    }
 }
 
 void ClientSocket::Drop()
 {
-    if (!connected_)
-        return;
     connected_ = false;
     closing_ = true;
-    socket_->disconnect(server_);
-    socket_->abort();
-    readAgain_->stop();
-    CountPending();
+    inbox_.clear();
     data_.reset();
 }
 
-// ---- the listener ---------------------------------------------------------------
+// ---- the server -------------------------------------------------------------------
 
-ServerSocket::ServerSocket(QObject* owner) : QObject(owner), listener_(new QTcpServer(this))
-{
-    connect(listener_, &QTcpServer::newConnection, this, &ServerSocket::AcceptPending);
-}
+ServerSocket::ServerSocket(QObject* owner) : QObject(owner), shared_(std::make_shared<Shared>()) {}
 
 ServerSocket::~ServerSocket()
 {
-    for (auto& client : connections_)
-        client->Drop();
+    Close();
+    if (thread_) {
+        thread_->quit();
+        thread_->wait();
+        delete thread_;
+    }
 }
 
 void ServerSocket::SetPort(int port)
@@ -138,9 +75,7 @@ void ServerSocket::SetPort(int port)
         port_ = port;
 }
 
-bool ServerSocket::Active() const { return listener_->isListening(); }
-
-int ServerSocket::ListeningPort() const { return Active() ? int(listener_->serverPort()) : 0; }
+void ServerSocket::SetMaxConnections(int count) { shared_->maxConnections = std::max(1, count); }
 
 void ServerSocket::Open()
 {
@@ -148,18 +83,52 @@ void ServerSocket::Open()
         return;
     if (port_ < 0 || port_ > 65535)
         throw ESocketError(QStringLiteral("Socket error: port %1 is out of range").arg(port_));
-    listener_->setListenBacklogSize(256);
-    // IPv4 only: one login per address must not be dodged by switching family.
-    if (!listener_->listen(QHostAddress::AnyIPv4, quint16(port_)))
-        throw ESocketError(QStringLiteral("Socket error: ") + listener_->errorString());
+    if (!thread_) {
+        thread_ = new QThread;
+        thread_->setObjectName(QStringLiteral("client connections"));
+        worker_ = new ConnectionWorker(this, shared_);
+        worker_->moveToThread(thread_);
+        connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+        thread_->start();
+    }
+    Flush();
+    QString failure;
+    int bound = 0;
+    const quint64 generation = ++generation_;
+    QMetaObject::invokeMethod(
+        worker_, [&] { failure = worker_->Listen(port_, generation, gate_, bound); }, Qt::BlockingQueuedConnection);
+    if (!failure.isEmpty())
+        throw ESocketError(QStringLiteral("Socket error: ") + failure);
+    listeningPort_ = bound;
+    active_ = true;
 }
 
 void ServerSocket::Close()
 {
-    listener_->close();
+    ++generation_;  // whatever the old connections still had on the way is dropped
+    outbox_.clear();
+    if (worker_)
+        QMetaObject::invokeMethod(
+            worker_, [this] { worker_->StopListening(); }, Qt::BlockingQueuedConnection);
+    active_ = false;
     for (auto& client : connections_)
         client->Drop();
+    byId_.clear();
     ScheduleSweep();
+}
+
+int ServerSocket::OpenConnectionsFrom(const QString& address) const
+{
+    int count = 0;
+    if (worker_)
+        QMetaObject::invokeMethod(
+            worker_, [&] { count = worker_->OpenFrom(address); }, Qt::BlockingQueuedConnection);
+    return count;
+}
+
+void ServerSocket::SendToAll(const QByteArray& bytes)
+{
+    Queue([bytes](ConnectionWorker& worker) { worker.SendToAll(bytes); });
 }
 
 template <class Fn>
@@ -170,97 +139,60 @@ void ServerSocket::Dispatch(Fn&& fn)
     --dispatchDepth_;
 }
 
-void ServerSocket::AcceptPending()
+void ServerSocket::Deliver(quint64 generation, const std::vector<SocketEvent>& events)
 {
-    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        if (socket->state() != QAbstractSocket::ConnectedState) {
-            socket->deleteLater();
-            continue;
-        }
-        if (!MakeRoomFor(DottedAddress(socket))) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // A peer that sends faster than its lines are handled waits in its own kernel
-        // buffers, not in ours.
-        socket->setReadBufferSize(kReadBuffer);
-        // Left to itself the system lets a peer that stops reading park megabytes per
-        // connection in the kernel; a fixed buffer keeps that share bounded too.
-        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kKernelSendBuffer);
-        connections_.push_back(std::unique_ptr<ClientSocket>(new ClientSocket(this, socket)));
-        ClientSocket* client = connections_.back().get();
-        // A QPointer guards against the client being swept while a nested loop runs.
-        QPointer<ClientSocket> guard(client);
-        connect(socket, &QTcpSocket::readyRead, this, [this, guard] {
-            if (guard && guard->connected_ && OnClientRead)
-                Dispatch([&] { OnClientRead(guard); });
-        });
-        connect(socket, &QTcpSocket::bytesWritten, this, [guard] {
-            if (guard)
-                guard->CountPending();
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, guard] {
-            if (guard && guard->connected_ && !guard->sending_)
-                Dispatch([&] { Disconnected(guard); });
-        });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, guard](QAbstractSocket::SocketError error) {
-            // A peer's orderly close is the disconnect event, not an error.
-            if (guard && guard->sending_) {
-                guard->sendError_ = CodeOf(error);
-                return;
+    if (generation != generation_)
+        return;
+    std::vector<LinesHandled> handled;
+    for (const SocketEvent& event : events) {
+        auto found = byId_.find(event.id);
+        ClientSocket* client = found == byId_.end() ? nullptr : found->second;
+        switch (event.kind) {
+        case SocketEvent::Kind::Lines:
+            if (!client && event.first) {
+                connections_.push_back(std::unique_ptr<ClientSocket>(new ClientSocket(this, event.id, event.address)));
+                client = connections_.back().get();
+                byId_.emplace(event.id, client);
+                if (OnClientConnect)
+                    Dispatch([&] { OnClientConnect(client); });
             }
-            if (!guard || !guard->connected_ || error == QAbstractSocket::RemoteHostClosedError)
-                return;
-            Dispatch([&] { guard->Fail(SocketErrorEvent::General, CodeOf(error)); });
-        });
-        if (OnClientConnect)
-            Dispatch([&] { OnClientConnect(client); });
+            if (client && client->connected_ && !client->closing_) {
+                client->inbox_ += event.bytes;
+                if (OnClientRead)
+                    Dispatch([&] { OnClientRead(client); });
+            }
+            handled.push_back(LinesHandled{event.id, event.lines, client && client->trusted_});
+            break;
+        case SocketEvent::Kind::Closed:
+            if (client && client->connected_)
+                Dispatch([&] { Disconnected(client, false); });
+            break;
+        case SocketEvent::Kind::Failed:
+            if (client && client->connected_)
+                Dispatch([&] { client->Fail(SocketErrorEvent::General, event.errorCode); });
+            break;
+        }
+        if (generation != generation_)
+            return;  // a handler stopped the server
     }
+    if (!handled.empty())
+        Queue([handled = std::move(handled)](ConnectionWorker& worker) { worker.Handled(handled); });
+    Flush();  // the connection thread goes on with the next lines at once
 }
 
-ClientSocket* ServerSocket::OldestUntrusted(const QString& address) const
+void ServerSocket::Disconnected(ClientSocket* client, bool tellThread)
 {
-    for (const auto& client : connections_)
-        if (client->connected_ && !client->closing_ && !client->trusted_ &&
-            (address.isEmpty() || client->address_ == address))
-            return client.get();
-    return nullptr;
-}
-
-bool ServerSocket::MakeRoomFor(const QString& address)
-{
-    const auto fromAddress = std::count_if(connections_.begin(), connections_.end(), [&](auto& c) {
-        return c->connected_ && !c->closing_ && !c->trusted_ && c->address_ == address;
-    });
-    if (fromAddress >= kMaxUntrustedPerAddress)
-        if (ClientSocket* oldest = OldestUntrusted(address))
-            Dispatch([&] { oldest->Close(); });
-    if (ConnectedCount() < kMaxConnections)
-        return true;
-    ClientSocket* oldest = OldestUntrusted(QString());
-    if (!oldest)
-        return false;
-    Dispatch([&] { oldest->Close(); });
-    return ConnectedCount() < kMaxConnections;
-}
-
-void ServerSocket::Disconnected(ClientSocket* client)
-{
-    // A second close from inside the handler (a failed send to this very connection)
-    // must not run it again.
+    // A second close from inside the handler must not run it again.
     if (client->closing_)
         return;
     client->closing_ = true;
-    client->socket_->disconnect(this);
-    client->socket_->flush();
-    client->socket_->abort();
-    client->readAgain_->stop();
-    client->CountPending();
+    if (tellThread)
+        Queue([id = client->id_](ConnectionWorker& worker) { worker.CloseConnection(id); });
     // The handler sees the connection still connected; afterwards it is closed and its
     // data freed, and the event loop removes it from the list later.
     auto finish = qScopeGuard([this, client] {
         client->connected_ = false;
+        client->inbox_.clear();
         client->data_.reset();
         ScheduleSweep();
     });
@@ -268,24 +200,29 @@ void ServerSocket::Disconnected(ClientSocket* client)
         OnClientDisconnect(client);
 }
 
-int ServerSocket::ConnectedCount() const
+void ServerSocket::Queue(std::function<void(ConnectionWorker&)> command)
 {
-    return int(std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return c->connected_; }));
+    if (!worker_ || !active_)
+        return;
+    outbox_.push_back(std::move(command));
+    if (!flushScheduled_) {
+        flushScheduled_ = true;
+        QMetaObject::invokeMethod(this, &ServerSocket::Flush, Qt::QueuedConnection);
+    }
 }
 
-void ServerSocket::KeepWithinSendBudget()
+void ServerSocket::Flush()
 {
-    while (pendingTotal_ > kSendBudget) {
-        ClientSocket* largest = nullptr;
-        for (auto& client : connections_)
-            if (client->connected_ && !client->closing_ &&
-                (!largest || client->pendingCounted_ > largest->pendingCounted_))
-                largest = client.get();
-        if (!largest || largest->pendingCounted_ == 0)
-            return;
-        largest->Fail(SocketErrorEvent::Send, CodeOf(QAbstractSocket::SocketResourceError));
-        largest->Close();  // the bound holds even if the handler kept the connection
-    }
+    flushScheduled_ = false;
+    if (outbox_.empty() || !worker_)
+        return;
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker = worker_, commands = std::exchange(outbox_, {})] {
+            for (const auto& command : commands)
+                command(*worker);
+        },
+        Qt::QueuedConnection);
 }
 
 void ServerSocket::ScheduleSweep()
@@ -308,6 +245,8 @@ void ServerSocket::Sweep()
             ++it;
             continue;
         }
+        if (const auto found = byId_.find((*it)->id_); found != byId_.end() && found->second == it->get())
+            byId_.erase(found);
         (*it).release()->deleteLater();
         it = connections_.erase(it);
     }

@@ -5,6 +5,7 @@
 // slow down. Real sockets on loopback; 127.0.x.y stand for different machines.
 #include "netserver/peer_limits.h"
 #include "netserver/server_fixture.h"
+#include "platform/guess_limit.h"
 #include "platform/monotonic_clock.h"
 #include "support/named_rows.h"
 #include "support/raw_connection.h"
@@ -61,15 +62,7 @@ private:
 
 class FairShare : public ServerFixture {
 protected:
-    int ConnectedFrom(const QString& address) const
-    {
-        int count = 0;
-        for (int i = 0; i < server.NetServer.ActiveConnections(); ++i) {
-            ClientSocket* socket = server.NetServer.Connections(i);
-            count += socket->Connected() && socket->RemoteAddress() == address ? 1 : 0;
-        }
-        return count;
-    }
+    int ConnectedFrom(const QString& address) const { return server.NetServer.OpenConnectionsFrom(address); }
 };
 
 struct CrowdCase {
@@ -101,7 +94,7 @@ TEST_P(Crowd, ARegisteredClientStillLogsInAndNoLoggedInOneIsClosed)
 
     for (int a = 1; a <= c.addresses; ++a)
         EXPECT_LE(ConnectedFrom(QStringLiteral("127.0.5.%1").arg(a)), ServerSocket::kMaxUntrustedPerAddress);
-    EXPECT_LE(Connected(), ServerSocket::kMaxConnections);
+    EXPECT_LE(Connected(), server.NetServer.MaxConnections());
     if (early) {
         EXPECT_EQ(early->Socket().state(), QAbstractSocket::ConnectedState);
         late.Send("SendMessageTo|Client_2|still there?");
@@ -243,26 +236,25 @@ TEST_F(FairShare, FailedLoginsAreSpacedOnTheRealClock)
     EXPECT_GE(real.elapsed(), 2 * PeerLimits::kFailureSpacingMillis - 100);
 }
 
-// After a minute without a failure an address starts afresh; a success forgets at once.
-TEST(PeerLimits, FailuresAreForgottenAfterAQuietMinuteOrASuccess)
+// After a minute without a failure an address starts afresh; a success forgets nothing,
+// and past the free failures the address's attempts take turns a second apart.
+TEST(GuessLimit, FailuresCountOverAMinuteWhateverSucceedsBetween)
 {
-    PeerLimits limits;
-    const QString a = QStringLiteral("10.0.0.1");
-    qint64 now = 1000;
-    for (int i = 0; i < PeerLimits::kFreeFailures; ++i) {
-        EXPECT_EQ(limits.LoginWait(a, now), 0) << i;
-        limits.LoginFailed(a, now);
+    GuessLimit limit;
+    const std::string a = "10.0.0.1";
+    long long now = 1000;
+    for (int i = 0; i < GuessLimit::kFreeFailures; ++i) {
+        EXPECT_EQ(limit.Reserve(a, now), now) << i;
+        limit.Failed(a, now);
     }
-    EXPECT_EQ(limits.LoginWait(a, now), PeerLimits::kFailureSpacingMillis);
-    EXPECT_EQ(limits.LoginWait(QStringLiteral("10.0.0.2"), now), 0);
-    now += PeerLimits::kFailureMemoryMillis;
-    EXPECT_EQ(limits.LoginWait(a, now), 0);
-    limits.LoginFailed(a, now);
-    EXPECT_EQ(limits.LoginWait(a, now), 0);  // counted afresh: one of five
-
-    for (int i = 0; i < PeerLimits::kFreeFailures; ++i)
-        limits.LoginFailed(a, now);
-    EXPECT_GT(limits.LoginWait(a, now), 0);
-    limits.LoginSucceeded(a);
-    EXPECT_EQ(limits.LoginWait(a, now), 0);
+    // Two attempts asked for at once go a second apart; another address goes at once.
+    EXPECT_EQ(limit.Reserve(a, now), now + GuessLimit::kFailureSpacingMillis);
+    EXPECT_EQ(limit.Reserve(a, now), now + 2 * GuessLimit::kFailureSpacingMillis);
+    EXPECT_EQ(limit.Reserve("10.0.0.2", now), now);
+    // A turn too far away is not taken.
+    EXPECT_EQ(limit.Reserve(a, now, 1000), -1);
+    now += GuessLimit::kFailureMemoryMillis;
+    EXPECT_EQ(limit.Reserve(a, now), now);
+    limit.Failed(a, now);
+    EXPECT_EQ(limit.Reserve(a, now), now);  // counted afresh: one of five
 }

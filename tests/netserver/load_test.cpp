@@ -72,11 +72,10 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
     qint64 peakHeld = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        qint64 held = 0;
+        qint64 held = server.NetServer.PendingTotal();
         for (int i = 0; i < server.NetServer.ActiveConnections(); ++i) {
-            ClientSocket* socket = server.NetServer.Connections(i);
-            const auto* session = static_cast<TClientSession*>(socket->Data());
-            held += socket->PendingBytes() + (session ? session->LineBuffer.size() : 0);
+            const auto* session = static_cast<TClientSession*>(server.NetServer.Connections(i)->Data());
+            held += session ? session->LineBuffer.size() : 0;
         }
         peakHeld = std::max(peakHeld, held);
     });
@@ -123,7 +122,7 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
         EXPECT_EQ(all[size_t(i)]->messages, i % 3 == 0 ? kClients - 1 : 0) << i;
     EXPECT_EQ(server.ClientActions.size(), 3);
     EXPECT_EQ(Connected(), kClients);
-    EXPECT_EQ(shell.beeps, 1);  // the flooder only
+    EXPECT_EQ(shell.beeps, 0);  // the flooder never sent a whole line: only its thread knew it
 
     // Bounded: a few hundred connections and 60 MB of replies leave no large trace.
     const qint64 growthKiB = ResidentKiB() - residentBefore;
@@ -149,7 +148,7 @@ TEST_F(ServerFixture, TwoHundredClientsAtOnceAndOneThatNeverEndsItsLine)
         },
         60000));
     EXPECT_EQ(server.NetServer.ActiveConnections(), 0);
-    EXPECT_EQ(shell.beeps, 1);
+    EXPECT_EQ(shell.beeps, 0);
 }
 
 TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
@@ -169,9 +168,9 @@ TEST_F(ServerFixture, SilentConnectionsCannotMakeTheServerHoldMoreThanItsBudget)
         QCoreApplication::processEvents();
     }
     // Past the cap the oldest of them make room.
-    ASSERT_TRUE(WaitUntil([&] { return Connected() == ServerSocket::kMaxConnections; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Connected() == server.NetServer.MaxConnections(); }, 30000));
     WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(Connected(), ServerSocket::kMaxConnections);
+    EXPECT_EQ(Connected(), server.NetServer.MaxConnections());
     const qint64 idleKiB = ResidentKiB();
 
     qint64 peakKiB = idleKiB;

@@ -271,7 +271,7 @@ TEST_F(ServerFixture, ANumberThatIsNoIntegerDropsTheRestOfItsArrival)
     a.SendRaw("ExecCommand\001abc\nSendMessageTo\001Client_1\001lost\nExecCom");
     ASSERT_TRUE(WaitUntil([&] { return !errors.messages.isEmpty(); }));
     EXPECT_EQ(errors.messages, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    // The partial line of that arrival went too: the next line starts afresh ("mand").
+    // The partial line waits on the server's side of the connection and is completed.
     a.SendRaw(QByteArray("mand\x01") + "1\n");
     a.Send("ExecCommand|");
     ASSERT_TRUE(WaitUntil([&] { return errors.messages.size() == 2; }));
@@ -303,7 +303,7 @@ TEST_F(ServerFixture, CloseOperationsSpareClientsThatHaveNotLoggedIn)
     server.CloseAllClients();
     EXPECT_TRUE(ActiveNames().isEmpty());
     EXPECT_EQ(shell.beeps, 3);
-    EXPECT_EQ(Connected(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Connected() == 1; }));
     idle.Send("x");
     EXPECT_EQ(idle.Receive(1), QStringList{UV});
 
@@ -325,7 +325,9 @@ TEST_F(ServerFixture, ALineLongerThanTheLimitClosesOnlyItsConnection)
     EXPECT_EQ(flooder.Receive(1), QStringList{UV});  // still within the limit
     flooder.SendRaw("b");
     EXPECT_TRUE(flooder.WaitClosed());
-    EXPECT_EQ(shell.beeps, 1);  // closed like any other connection
+    // It never sent a whole line, so only the server's connection thread knew it: no
+    // beep, and no logged list, as it was not logged in.
+    EXPECT_EQ(shell.beeps, 0);
     other.Send("x");
-    EXPECT_EQ(other.Receive(3), (QStringList{"BeginLogged", "EndLogged", UV}));
+    EXPECT_EQ(other.Receive(1), QStringList{UV});
 }

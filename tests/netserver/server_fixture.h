@@ -21,7 +21,8 @@ protected:
         port = quint16(server.NetServer.ListeningPort());
     }
 
-    // A connected client from the given loopback address, accepted by the server.
+    // A connected client from the given loopback address, accepted by the server (its
+    // connection thread: the interface thread meets it with its first whole line).
     LineClient& Connect(const QString& address = QStringLiteral("127.0.0.1"))
     {
         clients.push_back(std::make_unique<LineClient>(address));
@@ -40,13 +41,8 @@ protected:
         EXPECT_TRUE(replies.contains(QStringLiteral("LoggedAs|Client_%1").arg(n))) << replies.join('\n').toStdString();
         return client;
     }
-    int Connected() const
-    {
-        int count = 0;
-        for (int i = 0; i < server.NetServer.ActiveConnections(); ++i)
-            count += server.NetServer.Connections(i)->Connected() ? 1 : 0;
-        return count;
-    }
+    // Connections open on the server, whether they have sent a line or not.
+    int Connected() const { return server.NetServer.OpenConnections(); }
     QStringList ActiveNames() const
     {
         QStringList names;

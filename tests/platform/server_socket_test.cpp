@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <QPointer>
 
 namespace {
 struct Marker : SocketData {
@@ -45,9 +46,14 @@ TEST(ServerSocket, CloseRunsTheDisconnectAtOnceAndTheEntryStaysUntilTheLoopRuns)
     LoggingServer s;
     LineClient a(QStringLiteral("127.0.0.7"));
     LineClient b(QStringLiteral("127.0.0.8"));
+    // The interface thread meets a connection with its first whole line.
     ASSERT_TRUE(a.Connect(s.Port()));
+    ASSERT_TRUE(WaitUntil([&] { return s.server.OpenConnections() == 1; }));
+    EXPECT_EQ(s.server.ActiveConnections(), 0);
+    a.Send("first");
     ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == 1; }));
     ASSERT_TRUE(b.Connect(s.Port()));
+    b.Send("first");
     ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == 2; }));
     EXPECT_EQ(s.log, (QStringList{"connect 127.0.0.7", "connect 127.0.0.8"}));
 
@@ -73,22 +79,32 @@ TEST(ServerSocket, CloseRunsTheDisconnectAtOnceAndTheEntryStaysUntilTheLoopRuns)
     EXPECT_TRUE(b.WaitClosed());
 }
 
-TEST(ServerSocket, AFailedSendRunsErrorAndDisconnectInsideTheSend)
+// Sends go out from the connection thread; one that fails there reaches the interface
+// thread as the connection's error event, and the handler's close as its disconnect.
+TEST(ServerSocket, AFailedSendEndsTheConnectionThroughItsErrorEvent)
 {
     LoggingServer s;
     LineClient a;
     ASSERT_TRUE(a.Connect(s.Port()));
+    a.Send("first");
     ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == 1; }));
     // The peer resets the connection; the server learns of it only when it sends.
     linger reset{1, 0};
     setsockopt(int(a.Socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     a.Abort();
-    ClientSocket* client = s.server.Connections(0);
+    QPointer<ClientSocket> client = s.server.Connections(0);  // the loop frees it once closed
     s.log.clear();
-    for (int i = 0; i < 3 && client->Connected(); ++i)
+    for (int i = 0; i < 3 && client && client->Connected(); ++i) {
         client->SendText(QByteArray(1000, 'x'));
-    EXPECT_EQ(s.log, (QStringList{"error", "disconnect connected=1"}));
-    EXPECT_FALSE(client->Connected());
+        WaitUntil([&] { return !client || !client->Connected(); }, 200);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !client || !client->Connected(); }));
+    // The connection thread may see the reset before the send does: then it is a plain
+    // disconnect. Either way the disconnect event runs once, last.
+    ASSERT_FALSE(s.log.isEmpty());
+    EXPECT_EQ(s.log.last(), QStringLiteral("disconnect connected=1"));
+    EXPECT_EQ(s.log.count(QStringLiteral("disconnect connected=1")), 1);
+    EXPECT_LE(s.log.size(), 2);
 }
 
 TEST(ServerSocket, APortInUseFailsToOpen)
@@ -111,6 +127,7 @@ TEST(ServerSocket, ListensOnIPv4Only)
     EXPECT_EQ(v6.error(), QAbstractSocket::ConnectionRefusedError);
     LineClient v4;
     ASSERT_TRUE(v4.Connect(s.Port()));
+    v4.Send("first");
     ASSERT_TRUE(WaitUntil([&] { return s.server.ActiveConnections() == 1; }));
     EXPECT_EQ(s.log, QStringList{"connect 127.0.0.1"});
 }
@@ -118,7 +135,8 @@ TEST(ServerSocket, ListensOnIPv4Only)
 // Who keeps a slot when one address or the whole server is full: connections from one
 // address that are not trusted (not logged in) are held to their share, and a full
 // server makes room with the oldest untrusted connection; trusted ones always stay, so
-// only a server full of them turns the newcomer away.
+// only a server full of them turns the newcomer away. With every address at its share,
+// the oldest of them goes.
 struct SlotCase {
     const char* name;
     int addresses;  // 127.0.1.1, 127.0.1.2, ... each opening `perAddress` in turn
@@ -153,6 +171,7 @@ TEST_P(ServerSlots, TheOldestUntrustedMakesRoomAndTrustedOnesStay)
         clients.push_back(std::make_unique<QTcpSocket>());
         clients.back()->bind(QHostAddress(address), 0);
         clients.back()->connectToHost(QHostAddress::LocalHost, s.Port());
+        clients.back()->write("first\n");  // the interface thread meets it with a line
         auto connects = [&] {
             return std::count_if(s.log.begin(), s.log.end(), [](const QString& e) { return e.startsWith("connect "); });
         };
@@ -185,7 +204,7 @@ TEST_P(ServerSlots, TheOldestUntrustedMakesRoomAndTrustedOnesStay)
     int connected = 0;
     for (int k = 0; k < s.server.ActiveConnections(); ++k)
         connected += s.server.Connections(k)->Connected() ? 1 : 0;
-    EXPECT_LE(connected, ServerSocket::kMaxConnections);
+    EXPECT_LE(connected, s.server.MaxConnections());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ServerSlots,

@@ -22,7 +22,7 @@ sockaddr_in Loopback(int port)
 }
 }  // namespace
 
-int ConnectIdle(int port)
+int ConnectIdle(int port, const char* from)
 {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0)
@@ -30,6 +30,10 @@ int ConnectIdle(int port)
     timeval timeout{5, 0};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    ::bind(sock, reinterpret_cast<const sockaddr*>(&local), sizeof local);
     const sockaddr_in address = Loopback(port);
     if (::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(sock);
@@ -38,9 +42,9 @@ int ConnectIdle(int port)
     return sock;
 }
 
-std::string RawExchange(int port, const std::string& request)
+std::string RawExchange(int port, const std::string& request, const char* from)
 {
-    const int sock = ConnectIdle(port);
+    const int sock = ConnectIdle(port, from);
     if (sock < 0)
         return {};
     ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);

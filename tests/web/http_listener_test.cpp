@@ -1,5 +1,6 @@
 // The listener with the access rule, over real TCP on 127.0.0.1.
 #include "platform/http_listener.h"
+#include "support/event_wait.h"
 #include "support/raw_http.h"
 #include "web/web_access_rule.h"
 
@@ -175,7 +176,8 @@ TEST(HttpListener, StopRightAfterStartDoesNotHang)
     }
 }
 
-// Some hundreds of clients at once, good and bad credentials mixed: every answer right.
+// Some hundreds of clients at once, each from an address of its own, good and bad credentials mixed: every answer
+// right.
 TEST_F(ListenerTest, AnswersEveryRequestOfAConcurrentLoadCorrectly)
 {
     constexpr int kClients = 200;
@@ -192,7 +194,9 @@ TEST_F(ListenerTest, AnswersEveryRequestOfAConcurrentLoadCorrectly)
                                            : kind == 2 ? Basic("user:x")
                                                        : std::string("Basic !!");
                 const int expected = kind < 2 ? 200 : 401;
-                const int status = StatusOf(RawExchange(port, Get("Authorization: " + header + "\r\n")));
+                // Machines of a LAN: none guesses more than the free failures.
+                const std::string from = "127.0.1." + std::to_string(c + 1);
+                const int status = StatusOf(RawExchange(port, Get("Authorization: " + header + "\r\n"), from.c_str()));
                 answered += status != 0;
                 wrong += status != expected;
             }
@@ -204,4 +208,43 @@ TEST_F(ListenerTest, AnswersEveryRequestOfAConcurrentLoadCorrectly)
     EXPECT_EQ(wrong.load(), 0);
     listener.Stop();
     EXPECT_FALSE(listener.IsRunning());
+}
+
+// Guessing pairs from one address goes at about one a second after the first five
+// failures, however many connections the guesser opens; a right pair from another
+// address is answered at once.
+TEST(HttpListener, WrongPairsFromOneAddressAreTriedAboutOnceASecond)
+{
+    WebAccessRule rule{{"user", "1"}, {"admin", "pa:ss"}};
+    std::atomic<int> wrongTried{0};
+    HttpListener listener;
+    ASSERT_TRUE(listener.Start(0, [&](const HttpRequest& r) {
+        HttpReply answer = rule.Answer(r);
+        if (answer.status == 401 && !r.authorization.empty())
+            ++wrongTried;
+        return answer;
+    }));
+    const int port = listener.Port();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < 4; ++i)
+        guessers.emplace_back([&] {
+            while (!stop)
+                RawExchange(port, Get("Authorization: " + Basic("user:guess") + "\r\n"), "127.0.0.2");
+        });
+    QElapsedTimer run;
+    run.start();
+    WaitUntil([&] { return wrongTried >= 5; }, 2000);
+    const qint64 fifth = run.elapsed();
+
+    QElapsedTimer other;
+    other.start();
+    EXPECT_EQ(StatusOf(RawExchange(port, Get("Authorization: " + Basic("user:1") + "\r\n"), "127.0.0.3")), 200);
+    EXPECT_LT(other.elapsed(), 1000);
+
+    WaitUntil([&] { return run.elapsed() >= 4000; }, 5000);
+    stop = true;
+    for (std::thread& t : guessers)
+        t.join();
+    EXPECT_LE(wrongTried.load(), 5 + (run.elapsed() - fifth) / 1000 + 1);
 }
