@@ -236,13 +236,13 @@ bool ServerSocket::MakeRoomFor(const QString& address)
     if (fromAddress >= kMaxUntrustedPerAddress)
         if (ClientSocket* oldest = OldestUntrusted(address))
             Dispatch([&] { oldest->Close(); });
-    if (ConnectedCount() < kMaxConnections)
+    if (ConnectedCount() < maxConnections_)
         return true;
     ClientSocket* oldest = OldestUntrusted(QString());
     if (!oldest)
         return false;
     Dispatch([&] { oldest->Close(); });
-    return ConnectedCount() < kMaxConnections;
+    return ConnectedCount() < maxConnections_;
 }
 
 void ServerSocket::Disconnected(ClientSocket* client)

@@ -132,8 +132,11 @@ public:
     // A connection whose unsent bytes pile up past this (a peer that stops reading)
     // counts as a failed send.
     static constexpr qint64 kSendBacklogLimit = 4 * 1024 * 1024;
-    // Bounds on what all connections together may hold.
+    // Bounds on what all connections together may hold; the connections' count is
+    // kMaxConnections unless the program's descriptor budget leaves room for fewer.
     static constexpr int kMaxConnections = 256;
+    void SetMaxConnections(int max) { maxConnections_ = max; }
+    int MaxConnections() const { return maxConnections_; }
     static constexpr int kMaxUntrustedPerAddress = 16;
     static constexpr qint64 kReadBuffer = 64 * 1024;
     static constexpr qint64 kSendBudget = 64 * 1024 * 1024;
@@ -159,6 +162,7 @@ private:
 
     QTcpServer* listener_;
     int port_ = 0;
+    int maxConnections_ = kMaxConnections;
     int dispatchDepth_ = 0;
     bool sweepScheduled_ = false;
     qint64 pendingTotal_ = 0;
