@@ -34,7 +34,7 @@ public:
     int Open() const { return int(open_.size()); }
     static constexpr int kMaxEvicting = 64;
     // Evictions under way at once: a small listener keeps few descriptors spare for them.
-    static int EvictingBound(int maxOpen) { return std::min(kMaxEvicting, std::max(1, maxOpen / 8)); }
+    static int EvictingBound(int maxOpen) { return std::min(kMaxEvicting, std::max(4, maxOpen / 8)); }
 
 private:
     std::optional<Id> EvictOldest();

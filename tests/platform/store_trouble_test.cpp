@@ -72,6 +72,8 @@ const FolderRow kFolderRows[] = {
     {"RelativeXdgAndNoHome", "rel/cfg", nullptr, nullptr},
 };
 
+void PrintTo(const FolderRow& row, std::ostream* os) { *os << row.name; }
+
 class SettingsFolder : public ::testing::TestWithParam<FolderRow> {};
 }  // namespace
 
@@ -92,7 +94,7 @@ TEST_P(SettingsFolder, FollowsTheXdgRulesAndNeverTheWorkingFolderOrTheRoot)
     const EnvironmentValue homeVariable("HOME", homeValue ? homeValue->constData() : nullptr);
 
     const QString expected = row.expected ? home.path() + QLatin1Char('/') + QLatin1String(row.expected) : QString();
-    EXPECT_EQ(RegistryHive::DefaultPath(), expected);
+    EXPECT_EQ(RegistryHive::DefaultPath().toStdString(), expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsFolder, ::testing::ValuesIn(kFolderRows), RowName());
