@@ -152,6 +152,7 @@ TEST(UnusualMachine, IdleConnectionsUnderALowDescriptorLimitLeaveRoomForLoginsAn
     QThread::msleep(1000);  // the program takes them in
 
     const double cores = CoresUsedOver(program.process().processId(), 3000);
+    RecordProperty("cores_used", std::to_string(cores));
     EXPECT_LE(cores, 0.5);
     EXPECT_TRUE(LogsIn(QStringLiteral("127.0.0.40"), port, 1000));
 
