@@ -1,5 +1,6 @@
 #include "platform/http_listener.h"
 
+#include "platform/descriptor_budget.h"
 #include "platform/http_listener_connection.h"
 
 #include <boost/asio/io_context.hpp>
@@ -7,9 +8,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,26 +17,14 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-// Descriptors the rest of the program may need beside the listener's connections.
-constexpr rlim_t kDescriptorReserve = 256;
-constexpr rlim_t kDescriptorsWanted = 4096;
+// A failed accept (no descriptor or no memory left) is tried again after a pause, not
+// at once; a shorter one once a connection has been closed to free a descriptor.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+constexpr auto kAcceptRetryAfterClose = std::chrono::milliseconds(10);
 
-// Raises the process's soft limit of open descriptors (often 1024) towards what the
-// connections and the rest of the program need; how many connections then fit.
-int ConnectionsThatFit()
+bool OutOfDescriptors(const ErrorCode& error)
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return HttpListener::kMaxConnections;
-    if (limit.rlim_cur < kDescriptorsWanted) {
-        rlimit raised = limit;
-        raised.rlim_cur = std::min(limit.rlim_max, kDescriptorsWanted);
-        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    if (limit.rlim_cur <= kDescriptorReserve)
-        return 1;
-    return int(std::min<rlim_t>(HttpListener::kMaxConnections, limit.rlim_cur - kDescriptorReserve));
+    return error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
 }
 
 }  // namespace
@@ -74,8 +60,10 @@ struct HttpListener::Running {
             if (error == asio::error::operation_aborted)
                 return;
             if (error) {
-                // Out of descriptors or memory: try again shortly rather than spin.
-                retry.expires_after(std::chrono::milliseconds(50));
+                // Out of descriptors: the excess goes as when the listener is full, so that a
+                // good request still gets in; and as for memory, try again shortly, not at once.
+                const bool closed = OutOfDescriptors(error) && CloseOldestUnfinished(shared);
+                retry.expires_after(closed ? kAcceptRetryAfterClose : kAcceptRetry);
                 retry.async_wait([this](ErrorCode stopped) {
                     if (!stopped)
                         Accept();
@@ -111,7 +99,8 @@ bool HttpListener::Start(int port, HttpHandler handler)
         return false;
 
     auto running = std::make_unique<Running>();
-    running->shared = std::make_shared<HttpListenerShared>(ConnectionsThatFit());
+    running->shared = std::make_shared<HttpListenerShared>(maxConnections_ > 0 ? maxConnections_
+                                                                               : ProgramDescriptorBudget().webListener);
     running->shared->handler = std::move(handler);
     if (!running->Listen(port))
         return false;

@@ -35,7 +35,8 @@ struct HttpListenerTimeouts {
 
 class HttpListener {
 public:
-    // Connections open at once. When full, a new connection takes the slot of the
+    // Connections open at once, at most: fewer where the program's descriptor budget
+    // leaves less room (see descriptor_budget.h). When full, a new connection takes the slot of the
     // oldest one that has not sent its request head yet (see HttpListenerSlots); only
     // when none is left to close is the new one closed as soon as it is accepted.
     static constexpr int kMaxConnections = 1000;
@@ -61,8 +62,11 @@ public:
     int Port() const;
     // Connections being served right now; 0 when stopped.
     int OpenConnections() const;
+    // The cap of the next start; 0 (the default) takes the program's descriptor budget.
+    void SetMaxConnections(int max) { maxConnections_ = max; }
 
 private:
     struct Running;
+    int maxConnections_ = 0;
     std::unique_ptr<Running> running_;
 };

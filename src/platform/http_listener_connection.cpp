@@ -205,3 +205,17 @@ void ServeHttpConnection(asio::ip::tcp::socket socket, std::shared_ptr<HttpListe
         evicted->Evict();
     connection->ReadHead();
 }
+
+bool CloseOldestUnfinished(const std::shared_ptr<HttpListenerShared>& shared)
+{
+    std::shared_ptr<HttpListenerConnection> evicted;
+    {
+        const std::lock_guard hold(shared->lock);
+        if (const std::optional<HttpListenerSlots::Id> id = shared->admission.EvictForDescriptor())
+            if (const auto it = shared->connections.find(*id); it != shared->connections.end())
+                evicted = it->second.lock();
+    }
+    if (evicted)
+        evicted->Evict();
+    return evicted != nullptr;
+}

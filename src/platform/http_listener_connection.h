@@ -30,3 +30,8 @@ struct HttpListenerShared {
 // often waits its turn first; see GuessLimit), closes. The connection keeps itself alive until then. Without a slot the
 // socket is simply closed.
 void ServeHttpConnection(boost::asio::ip::tcp::socket socket, std::shared_ptr<HttpListenerShared> shared);
+
+// The system has no descriptor left: closes the oldest connection that has not sent its
+// request head, as a new connection would when the listener is full. False when none
+// could be closed.
+bool CloseOldestUnfinished(const std::shared_ptr<HttpListenerShared>& shared);

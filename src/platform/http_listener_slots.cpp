@@ -6,20 +6,29 @@ std::optional<HttpListenerSlots::Id> HttpListenerSlots::Admit(std::optional<Id>&
 {
     evict.reset();
     if (Open() - evicting_ >= maxOpen_) {
-        if (unfinished_.empty() || evicting_ >= kMaxEvicting)
+        evict = EvictOldest();
+        if (!evict)
             return std::nullopt;
-        const Id oldest = unfinished_.front();
-        Slot& slot = open_.at(oldest);
-        unfinished_.erase(slot.queued);
-        slot.evicting = true;
-        ++evicting_;
-        evict = oldest;
     }
     const Id id = next_++;
     unfinished_.push_back(id);
     open_.emplace(id, Slot{false, false, std::prev(unfinished_.end())});
     return id;
 }
+
+std::optional<HttpListenerSlots::Id> HttpListenerSlots::EvictOldest()
+{
+    if (unfinished_.empty() || evicting_ >= EvictingBound(maxOpen_))
+        return std::nullopt;
+    const Id oldest = unfinished_.front();
+    Slot& slot = open_.at(oldest);
+    unfinished_.erase(slot.queued);
+    slot.evicting = true;
+    ++evicting_;
+    return oldest;
+}
+
+std::optional<HttpListenerSlots::Id> HttpListenerSlots::EvictForDescriptor() { return EvictOldest(); }
 
 void HttpListenerSlots::Finished(Id id)
 {

@@ -234,3 +234,16 @@ StoreFile OpenStoreFile(const QString& path)
         file = OpenForReading(path, file.reason);
     return file;
 }
+
+QString PathTooLong(const QString& path)
+{
+    // SQLite turns down a longer name with a misleading reason, and only after the file
+    // has been created.
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const qsizetype bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).size();
+    if (!vfs || bytes < vfs->mxPathname)
+        return {};
+    return QStringLiteral("its path is %1 bytes long; SQLite opens no file whose path is %2 bytes or longer")
+        .arg(bytes)
+        .arg(vfs->mxPathname);
+}

@@ -21,3 +21,6 @@ QString WhyNotWritable(const QString& path, sqlite3* db, int code);
 
 // A failure of the store as a whole (as against one value that could not be stored).
 bool IsStoreFailure(int code);
+
+// Empty when SQLite can open a file of this name; else why not, in words.
+QString PathTooLong(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "platform/error_box.h"
 #include "platform/registry_file.h"
+#include "platform/store_notice.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -121,10 +122,22 @@ RegistryHive::~RegistryHive() { Close(); }
 
 QString RegistryHive::DefaultPath()
 {
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say; so is a HOME that names
+    // no folder (QDir::homePath would make it the root).
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/tarquell/registry.sqlite3");
+    if (!QDir::isAbsolutePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir())
+            return QString();
+        base = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(base) + QStringLiteral("/tarquell/registry.sqlite3");
+}
+
+QString RegistryHive::NoSettingsFolderReason()
+{
+    return QStringLiteral("XDG_CONFIG_HOME=\"%1\", HOME=\"%2\"")
+        .arg(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
 }
 
 QString RegistryHive::FilePath() const { return path_.isEmpty() ? DefaultPath() : path_; }
@@ -144,6 +157,7 @@ void RegistryHive::Close()
     triedOpen_ = false;
     writable_ = false;
     told_ = false;
+    runningSaveFailed_ = false;
     inTransaction_ = false;
     running_ = false;
     saveDepth_ = 0;
@@ -185,7 +199,15 @@ QString RegistryHive::ValueId(const QString& key, const QString& name)
 
 bool RegistryHive::Open()
 {
+    if (FilePath().isEmpty()) {
+        TellNotSaved(StoreNoticeText(StoreNotice::NoSettingsFolder, NoSettingsFolderReason()));
+        return false;
+    }
     QString path = FollowLinks(FilePath());
+    if (const QString tooLong = PathTooLong(path); !tooLong.isEmpty()) {
+        TellCannotOpen(path, tooLong);
+        return false;
+    }
     EnsureFolder(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) {
         if (!CreateOwnerOnlyOrTell(path, QStringLiteral("The program starts with default settings, and changes "
@@ -221,10 +243,15 @@ bool RegistryHive::Open()
     case StoreFile::State::Unavailable:
         break;
     }
+    TellCannotOpen(path, file.reason);
+    return false;
+}
+
+void RegistryHive::TellCannotOpen(const QString& path, const QString& reason)
+{
     TellNotSaved(QStringLiteral("The settings file %1 could not be opened (%2). The program starts with default "
                                 "settings, and changes will not be saved in this run.")
-                     .arg(path, file.reason));
-    return false;
+                     .arg(path, reason));
 }
 
 // The file is made owner-only; when that fails the user is told, with what it means
@@ -279,6 +306,28 @@ void RegistryHive::StoreFailed(int code)
     TellNotSaved(QStringLiteral("The settings could not be saved to %1 (%2). Changes made in this run will not "
                                 "be saved.")
                      .arg(path, reason));
+}
+
+// A save while the program runs that the store turned down (a full disk, no descriptor
+// left): the user is told the first time, in the program's language, and later saves try
+// again quietly.
+void RegistryHive::RunningSaveFailed(int code)
+{
+    const QString path = FollowLinks(FilePath());
+    const QString reason = WhyNotWritable(path, db_, code);
+    Rollback();
+    if (runningSaveFailed_)
+        return;
+    runningSaveFailed_ = true;
+    ShowNotice(StoreNoticeText(StoreNotice::SaveFailed, path, reason));
+}
+
+void RegistryHive::RunningSaveStored()
+{
+    if (!runningSaveFailed_)
+        return;
+    runningSaveFailed_ = false;
+    ShowNotice(StoreNoticeText(StoreNotice::SavedAgain, FollowLinks(FilePath())));
 }
 
 void RegistryHive::Rollback()
@@ -350,6 +399,8 @@ bool RegistryHive::CreateKey(const QString& key)
         Exec(db_, "ROLLBACK TO create_key; RELEASE create_key");
     if (running_ && IsBusy(rc))
         Rollback();  // another program holds the store: the next save tries again
+    else if (running_ && IsStoreFailure(rc))
+        RunningSaveFailed(rc);
     else if (IsStoreFailure(rc))
         StoreFailed(rc);
     return false;
@@ -472,8 +523,12 @@ WriteOutcome RegistryHive::Put(const QString& key, const QString& name, const Re
     if (!StoredNow(key, name, value)) {
         const int rc = sqlite3_errcode(db_);
         const bool transactionEnded = inTransaction_ && sqlite3_get_autocommit(db_);
-        if (running_ && (IsBusy(rc) || transactionEnded)) {
+        if (running_ && IsBusy(rc)) {
             Rollback();
+            return WriteOutcome::NotSaved;
+        }
+        if (running_ && (IsStoreFailure(rc) || transactionEnded)) {
+            RunningSaveFailed(rc);
             return WriteOutcome::NotSaved;
         }
         // A failure that ended the transaction would leave the rest of the save on its own.
@@ -509,7 +564,9 @@ bool RegistryHive::InTransactionForWrite()
         inTransaction_ = true;
         return true;
     }
-    if (!(running_ && IsBusy(rc)))
+    if (running_ && !IsBusy(rc))
+        RunningSaveFailed(rc);
+    else if (!running_)
         StoreFailed(rc);
     return false;
 }
@@ -575,8 +632,12 @@ void RegistryHive::EndOutermostSave()
         for (auto& [id, value] : pending_)
             known_[id] = value;
         pending_.clear();
+        if (running_)
+            RunningSaveStored();
     } else if (running_ && IsBusy(rc)) {
         Rollback();
+    } else if (running_) {
+        RunningSaveFailed(rc);
     } else {
         StoreFailed(rc);
     }

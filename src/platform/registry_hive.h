@@ -50,8 +50,12 @@ class RegistryHive {
 public:
     static RegistryHive& Instance();
 
-    // The default file: $XDG_CONFIG_HOME/tarquell/registry.sqlite3 (~/.config when unset).
+    // The default file: $XDG_CONFIG_HOME/tarquell/registry.sqlite3 ($HOME/.config when
+    // XDG_CONFIG_HOME is unset or not absolute). Empty when HOME names no folder either:
+    // the settings then have no place, and nothing is created anywhere.
     static QString DefaultPath();
+    // What the two variables hold, for the message when DefaultPath is empty.
+    static QString NoSettingsFolderReason();
 
     // Points the store at another file, closing the current one. An empty path goes
     // back to the default. The file is opened at its first use.
@@ -105,7 +109,10 @@ private:
     void MoveAside(const QString& path);
     bool CreateOwnerOnlyOrTell(const QString& path, const QString& consequence);
     void TellNotSaved(const QString& message);
+    void TellCannotOpen(const QString& path, const QString& reason);
     void StoreFailed(int code);
+    void RunningSaveFailed(int code);
+    void RunningSaveStored();
     bool StoredNow(const QString& key, const QString& name, const RegValue& value);
     bool InTransactionForWrite();
     const RegValue* Known(const QString& id) const;
@@ -119,6 +126,7 @@ private:
     bool triedOpen_ = false;
     bool writable_ = false;
     bool told_ = false;
+    bool runningSaveFailed_ = false;  // the user has been told, and no save has worked since
     bool recording_ = false;
     int saveDepth_ = 0;
     bool running_ = false;  // the outermost save is one while the program runs

@@ -1,5 +1,9 @@
 #include "support/program_process.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,14 @@ ProgramProcess::ProgramProcess(const QString& platform) : home_(std::make_shared
 ProgramProcess::ProgramProcess(const ProgramProcess& sameUser)
     : home_(sameUser.home_), platform_(sameUser.platform_), program_(sameUser.program_), extraEnv_(sameUser.extraEnv_)
 {
+}
+
+bool ProgramProcess::ReadOnlyRootPossible()
+{
+    return QProcess::execute(QStringLiteral("unshare"),
+                             {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                              QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("bind,remount,ro"),
+                              QStringLiteral("/")}) == 0;
 }
 
 ProgramProcess::~ProgramProcess()
@@ -48,6 +60,17 @@ void ProgramProcess::Start()
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process_.setWorkingDirectory(home_->path());
+    // In the child between fork and exec: system calls only.
+    process_.setChildProcessModifier([limit = descriptorLimit_, readOnlyRoot = readOnlyRoot_] {
+        if (limit > 0) {
+            const rlimit descriptors{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        }
+        if (readOnlyRoot &&
+            (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("/", "/", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0))
+            ::_exit(126);
+    });
     process_.start(program_, {});
     process_.waitForStarted(10000);
 }

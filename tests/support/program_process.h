@@ -26,6 +26,13 @@ public:
     void UseProgram(const QString& path) { program_ = path; }
     // Sets a variable of the program's environment for Start; an empty value unsets it.
     void SetEnvironment(const QString& name, const QString& value) { extraEnv_.append({name, value}); }
+    // Starts the program with this limit of open descriptors, soft and hard (as prlimit).
+    void LimitDescriptors(int limit) { descriptorLimit_ = limit; }
+    // Starts the program in a mount namespace of its own whose root is read-only, so that
+    // whatever it tries to make there fails instead of appearing (needs root; see
+    // ReadOnlyRootPossible).
+    void UnderReadOnlyRoot() { readOnlyRoot_ = true; }
+    static bool ReadOnlyRootPossible();
 
     void Start();
     // Waits until the program has created its settings store and its windows.
@@ -41,7 +48,11 @@ public:
 private:
     std::shared_ptr<QTemporaryDir> home_;
     QString platform_;
-    QString program_ = QStringLiteral(TARQUELL_BINARY);
+    // TARQUELL_PROGRAM runs the tests against another build of the program.
+    QString program_ = qEnvironmentVariableIsEmpty("TARQUELL_PROGRAM") ? QStringLiteral(TARQUELL_BINARY)
+                                                                       : qEnvironmentVariable("TARQUELL_PROGRAM");
+    int descriptorLimit_ = 0;
+    bool readOnlyRoot_ = false;
     QList<QPair<QString, QString>> extraEnv_;
     bool captureErrors_ = false;
     QProcess process_;

@@ -42,11 +42,11 @@ TEST(HttpListenerSlots, EvictionsUnderWayAreBounded)
     HttpListenerSlots slots(1);
     std::optional<HttpListenerSlots::Id> evict;
     ASSERT_TRUE(slots.Admit(evict));
-    for (int i = 0; i < HttpListenerSlots::kMaxEvicting; ++i) {
+    for (int i = 0; i < HttpListenerSlots::EvictingBound(1); ++i) {
         ASSERT_TRUE(slots.Admit(evict)) << i;
         EXPECT_TRUE(evict) << i;
     }
     // None of the evicted has ended yet: no more room for now.
     EXPECT_FALSE(slots.Admit(evict));
-    EXPECT_EQ(slots.Open(), 1 + HttpListenerSlots::kMaxEvicting);
+    EXPECT_EQ(slots.Open(), 1 + HttpListenerSlots::EvictingBound(1));
 }
