@@ -4,6 +4,7 @@
 #include "platform/registry_hive.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "widgets/artwork.h"
 #include "windows/main/fm_main.h"
 
 #include <QApplication>
@@ -43,11 +44,14 @@ void InstallFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+void InstallProgramIcon() { QApplication::setWindowIcon(TrayIconPicture()); }
+
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarquell"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarquell"));
+    InstallProgramIcon();
     // Closing a child window must not end the program; only the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
 
