@@ -1,8 +1,11 @@
 #include "support/program_process.h"
 
-#include <QElapsedTimer>
+#include "platform/single_instance.h"
+
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QThread>
 #include <csignal>
 
@@ -65,21 +68,30 @@ bool CatchesSigterm(qint64 pid)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
 }
+
+// Knocks as a later start does; the program closes the connection from its message
+// loop, which runs once the windows are created (or a box of the start-up is up).
+bool LoopAnswers(const QString& serverName, QDeadlineTimer deadline)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return false;
+    return socket.state() == QLocalSocket::UnconnectedState ||
+           socket.waitForDisconnected(int(deadline.remainingTime()));
+}
 }  // namespace
 
 bool ProgramProcess::WaitUntilRunning(int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString serverName = SingleInstance(QFileInfo(HivePath()).path()).HandOverName();
+    while (!deadline.hasExpired()) {
         if (process_.state() != QProcess::Running)
             return false;
-        if (QFileInfo::exists(HivePath()) && CatchesSigterm(process_.processId())) {
-            // Give the remaining windows their moment to be created and the loop to start.
-            QThread::msleep(1000);
+        if (QFileInfo::exists(HivePath()) && CatchesSigterm(process_.processId()) && LoopAnswers(serverName, deadline))
             return process_.state() == QProcess::Running;
-        }
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
     return false;
 }
