@@ -70,13 +70,17 @@ bool CatchesSigterm(qint64 pid)
 }
 
 // Knocks as a later start does; the program closes the connection from its message
-// loop, which runs once the windows are created (or a box of the start-up is up).
+// loop, which runs once the windows are created (or a box of the start-up is up). The
+// program listens before it handles signals, so once it does, a refusal means it has no
+// socket at all (a folder where it could not make its lock): then its signal handler is
+// all there is to wait for.
 bool LoopAnswers(const QString& serverName, QDeadlineTimer deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
+        return socket.error() == QLocalSocket::ServerNotFoundError ||
+               socket.error() == QLocalSocket::ConnectionRefusedError;
     return socket.state() == QLocalSocket::UnconnectedState ||
            socket.waitForDisconnected(int(deadline.remainingTime()));
 }
