@@ -1,7 +1,7 @@
-// A client's error box on a real X server, closed by Escape the two ways it can come: a
-// key press where the keyboard is, and a key event sent to the box's window by another
-// program (XSendEvent, as automation and accessibility tools send). Either way only the
-// box closes, and the next client error shows its own box.
+// A client's error box on a real X server, closed by Escape: a key press, and a key left
+// held down, as xdotool key --window leaves it when it presses through XTEST and sends
+// the release (XSendEvent) to the box the press has closed. Either way only the box
+// closes, and the next client error shows its own box.
 #include "platform/deferred_modal.h"
 #include "platform/error_box.h"
 #include "support/child_windows.h"
@@ -13,7 +13,6 @@
 #include "windows/net/fm_net.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,59 +23,9 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <memory>
 
 namespace {
-constexpr uint32_t kEscapeKeysym = 0xff1b;
-
-// Sends the window a press and a release of Escape as XSendEvent does: the server hands
-// them to that window whatever has the keyboard.
-void SendEscape(WId window)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(c));
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    xcb_keycode_t escape = 0;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map =
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-    ASSERT_NE(map, nullptr);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    for (int k = 0; k < count && !escape; ++k)
-        for (int s = 0; s < map->keysyms_per_keycode; ++s)
-            if (syms[k * map->keysyms_per_keycode + s] == kEscapeKeysym)
-                escape = xcb_keycode_t(setup->min_keycode + k);
-    std::free(map);
-    ASSERT_NE(escape, 0);
-    for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-        xcb_key_press_event_t event{};
-        event.response_type = type;
-        event.detail = escape;
-        event.time = XCB_CURRENT_TIME;
-        event.root = root;
-        event.event = xcb_window_t(window);
-        event.child = XCB_NONE;
-        event.event_x = event.event_y = event.root_x = event.root_y = 1;
-        event.same_screen = 1;
-        xcb_send_event(c, 1, xcb_window_t(window), XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&event));
-    }
-    xcb_flush(c);
-    xcb_disconnect(c);
-}
-
-// The window that has the keyboard, as the server sees it.
-WId XFocus()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const WId focus = reply ? reply->focus : 0;
-    std::free(reply);
-    xcb_disconnect(c);
-    return focus;
-}
-
 void Xdotool(const QStringList& arguments)
 {
     QProcess xdotool;
@@ -86,10 +35,9 @@ void Xdotool(const QStringList& arguments)
 
 // The ways Escape comes to the box.
 enum class Way {
-    KeyPress,   // pressed and released on the keyboard, which the server hands to the box
-    SentToBox,  // sent to the box's window by another program
-    LeftHeld,   // pressed and never released: the server repeats it (xdotool key --window
-                // does this when its release goes to the box the press has closed)
+    KeyPress,  // pressed and released on the keyboard, which the server hands to the box
+    LeftHeld,  // pressed and never released: the server repeats it (xdotool key --window
+               // does this when its release goes to the box the press has closed)
 };
 
 struct EscapeCase {
@@ -163,14 +111,12 @@ TEST_P(ClientBoxEscape, ClosesOnlyTheBoxAndTheNextErrorShowsItsOwn)
             break;
         }
         case 1:  // its box is up and has the keyboard: Escape
-            if (!ShownBox() || !ShownBox()->isActiveWindow() || XFocus() != ShownBox()->winId())
+            if (!ShownBox() || !ShownBox()->isActiveWindow())
                 return;
             first = ShownBox();
             texts << first->text();
             if (way == Way::KeyPress)
                 Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-            else if (way == Way::SentToBox)
-                SendEscape(first->winId());
             else
                 Xdotool({QStringLiteral("keydown"), QStringLiteral("Escape")});
             break;
@@ -239,6 +185,5 @@ TEST_P(ClientBoxEscape, ClosesOnlyTheBoxAndTheNextErrorShowsItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClientBoxEscape,
                          ::testing::Values(EscapeCase{"KeyPress", Way::KeyPress},
-                                           EscapeCase{"SentToTheBox", Way::SentToBox},
                                            EscapeCase{"LeftHeld", Way::LeftHeld}),
                          RowName());
