@@ -6,6 +6,7 @@
 #include "platform/single_instance.h"
 #include "platform/store_notice.h"
 #include "platform/termination_signals.h"
+#include "widgets/artwork.h"
 #include "windows/main/fm_main.h"
 #include "windows/net/fm_net.h"
 #include "windows/splash/fm_logo.h"
@@ -60,6 +61,8 @@ void InstallFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+void InstallProgramIcon() { QApplication::setWindowIcon(TrayIconPicture()); }
+
 int RunProgram(int argc, char** argv)
 {
     // Before the application object: its event loop's own pipes need descriptors, and
@@ -71,6 +74,7 @@ int RunProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarquell"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarquell"));
+    InstallProgramIcon();
     // Closing a child window must not end the program; only the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -9,3 +9,6 @@ int RunProgramWindows();
 
 // Maps the fonts the windows are laid out for onto metric-similar free fonts.
 void InstallFontSubstitutes();
+
+// The program's icon on every window it shows (task bars and window switchers show it).
+void InstallProgramIcon();

@@ -1,6 +1,7 @@
 #include "platform/error_box.h"
 
 #include "platform/deferred_modal.h"
+#include "platform/held_escape.h"
 #include "platform/termination_signals.h"
 
 #include <syslog.h>
@@ -34,6 +35,7 @@ void ShowErrorBox(const QString& message)
         return;
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        IgnoreHeldEscape();
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
         return;
     }
@@ -63,6 +65,7 @@ void ShowNoticeBox(const QString& message, int triesLeft)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setModal(false);
+    IgnoreHeldEscape();
     box->show();
     box->raise();
 }

@@ -26,6 +26,8 @@ public:
     bool AskRunningToComeForward();
     // For the first: run when a later start asks.
     void OnAnotherStart(std::function<void()> handler);
+    // Where a later start knocks; the running program answers from its message loop.
+    QString HandOverName() const { return serverName_; }
 
 private:
     QString folder_;

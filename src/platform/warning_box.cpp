@@ -1,6 +1,7 @@
 #include "platform/warning_box.h"
 
 #include "platform/deferred_modal.h"
+#include "platform/held_escape.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +26,7 @@ void ShowWarningBox(QWidget* owner, const QString& title, const QString& text)
         Sink()(title, text);
         return;
     }
+    IgnoreHeldEscape();
     QMessageBox::warning(owner, title, text, QMessageBox::Ok);
 }
 

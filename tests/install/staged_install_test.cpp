@@ -1,6 +1,7 @@
 // The build installed as a distribution package is made: into a stage folder (DESTDIR),
 // then the staged command started as a desktop user would, on a real X server.
 #include "platform/registry_keys.h"
+#include "support/event_wait.h"
 #include "support/program_process.h"
 #include "support/temp_hive.h"
 #include "windows/main/main_places.h"
@@ -18,6 +19,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -205,6 +207,48 @@ TEST_F(StagedInstall, MenuEntryIsValidAndNamesTheCommandAndTheIcon)
     EXPECT_TRUE(entry.value(QStringLiteral("Comment[ru]")).contains(QStringLiteral("призрак"))) << "not in Russian";
 }
 
+// The README's uninstall, on an install of its own: every installed file goes, and every
+// folder that leaves empty, deepest first; a folder that holds something else stays, and
+// so do the prefix's own folders.
+TEST(Uninstall, RemovesTheFilesAndTheFoldersTheyLeaveEmptyAndNothingElse)
+{
+    QTemporaryDir stage;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), stage.path());
+    const QString manifest = QStringLiteral(TARQUELL_BUILD_DIR "/install_manifest_Unspecified.txt");
+    const ToolRun install = RunTool(QStringLiteral(TARQUELL_CMAKE_COMMAND),
+                                    {QStringLiteral("--install"), QStringLiteral(TARQUELL_BUILD_DIR),
+                                     QStringLiteral("--component"), QStringLiteral("Unspecified")},
+                                    env);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    // Another program's menu entry beside ours.
+    const QString applications = stage.path() + UnderPrefix(QStringLiteral(TARQUELL_INSTALL_DATADIR "/applications"));
+    const QString other = applications + QStringLiteral("/other.desktop");
+    ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+
+    const ToolRun uninstall = RunTool(
+        QStringLiteral("bash"),
+        {QStringLiteral(TARQUELL_SOURCE_DIR "/scripts/uninstall.sh"), QStringLiteral(TARQUELL_BUILD_DIR), manifest},
+        env);
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
+
+    const QString prefix = stage.path() + kPrefix;
+    QStringList left;
+    QDirIterator it(stage.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const bool prefixOrAbove = (prefix + u'/').startsWith(entry + u'/');
+        const bool prefixFolder = QFileInfo(entry).isDir() && QFileInfo(entry).path() == prefix;
+        const bool outsidePrefix = !entry.startsWith(prefix + u'/') && !prefixOrAbove;  // an absolute udev folder
+        if (!prefixOrAbove && !prefixFolder && !(outsidePrefix && QFileInfo(entry).isDir()))
+            left << entry.mid(stage.path().size());
+    }
+    left.sort();
+    const QStringList expected = {applications.mid(stage.path().size()), other.mid(stage.path().size())};
+    EXPECT_EQ(left.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
 TEST_F(StagedInstall, CommandStartsTheProgramWithItsSoundsAndHelp)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -221,16 +265,30 @@ TEST_F(StagedInstall, CommandStartsTheProgramWithItsSoundsAndHelp)
     }
     RegistryHive::Instance().UseFile(QString());
 
-    // The desktop's opener, as the program finds it on the PATH, notes what it is given.
-    QTemporaryDir tools;
-    const QString opened = tools.filePath(QStringLiteral("opened"));
+    // The desktop's own opener (xdg-utils) hands a text file to the user's default
+    // program for it: here one that notes what it is given.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        << "no xdg-open: Help and the web links open nothing (install xdg-utils)";
+    // In the user's own folders, where a desktop keeps them.
+    const QDir home(program.Home());
+    const QString opened = home.filePath(QStringLiteral("opened"));
     {
-        QFile opener(tools.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toLocal8Bit() + "'\n");
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(home.filePath(QStringLiteral(".local/share/applications")));
+        QFile recorder(home.filePath(QStringLiteral("recorder")));
+        ASSERT_TRUE(recorder.open(QIODevice::WriteOnly));
+        recorder.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toLocal8Bit() + "'\n");
+        recorder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile entry(home.filePath(QStringLiteral(".local/share/applications/recorder.desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder.fileName().toLocal8Bit() +
+                    " %f\nMimeType=text/plain;\n");
+        QFile defaults(home.filePath(QStringLiteral(".config/mimeapps.list")));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write("[Default Applications]\ntext/plain=recorder.desktop\n");
     }
-    program.SetEnvironment(QStringLiteral("PATH"), tools.path() + u':' + qEnvironmentVariable("PATH"));
+    // A bare X session: no desktop of its own for Qt or the opener to hand over to.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "BROWSER"})
+        program.SetEnvironment(QLatin1String(name), QString());
     program.UseProgram(Staged(UnderPrefix(QStringLiteral(TARQUELL_INSTALL_BINDIR "/tarquell"))));
 
     OpenWatch sounds(Staged(ProgramFolder() + QStringLiteral("/Res/Snd")));
@@ -249,20 +307,21 @@ TEST_F(StagedInstall, CommandStartsTheProgramWithItsSoundsAndHelp)
     EXPECT_EQ(match.captured(2).toStdString(),
               ReadDesktopEntry(path).value(QStringLiteral("StartupWMClass")).toStdString());
 
-    // The help button shows while the pointer is over the window.
+    // The help button shows once the window's hover polling sees the pointer over it;
+    // a click before that does nothing, so click until the help file is opened.
     const QPoint help = MainPlaces::kHelp.center();
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                        QString::number(help.x()), QString::number(help.y())});
     QDeadlineTimer deadline(15000);
     while (!QFileInfo::exists(opened) && !deadline.hasExpired()) {
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                            QString::number(help.x()), QString::number(help.y())});
-        QThread::msleep(300);  // past a hover tick of the window
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        for (int i = 0; i < 20 && !QFileInfo::exists(opened); ++i)
-            QThread::msleep(50);
+        WaitUntil([&] { return QFileInfo::exists(opened); }, 200);
     }
     QFile record(opened);
     ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << "the help button opened nothing";
-    const QString helpFile = QUrl(QString::fromLocal8Bit(record.readLine().trimmed())).toLocalFile();
+    // The opener hands the default program a path (%f).
+    const QString given = QString::fromLocal8Bit(record.readLine().trimmed());
+    const QString helpFile = given.startsWith(QStringLiteral("file:")) ? QUrl(given).toLocalFile() : given;
     const QString stagedHelp = QFileInfo(Staged(ProgramFolder() + QStringLiteral("/Help_e.txt"))).canonicalFilePath();
     ASSERT_FALSE(stagedHelp.isEmpty()) << "no help file in the stage";
     EXPECT_EQ(QFileInfo(helpFile).canonicalFilePath().toStdString(), stagedHelp.toStdString())

@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <csignal>
 #include <functional>
 
@@ -47,10 +46,14 @@ qint64 TerminateTimed(ProgramProcess& program, int timeoutMs)
 
 TEST(ProgramEnd, SigtermDuringTheFirstStartSplashKeepsThePresentationForTheNextStart)
 {
-    ProgramProcess program;
+    XServer x;
+    ASSERT_TRUE(x.Running());
+    ProgramProcess program(QStringLiteral("xcb"));
+    program.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
     program.Start();
     ASSERT_TRUE(program.WaitUntilRunning());
-    QThread::msleep(1000);  // the splash shows for 3.1 s from the start of the loop
+    ASSERT_TRUE(WaitUntil([&] { return x.ShownWindows().contains(QSize(400, 300)); }, 20000)) << "no splash";
+    ASSERT_FALSE(x.ShownWindows().contains(MainLayout::kWindowSize)) << "the splash was over before the signal";
     ASSERT_EQ(program.Terminate(), 0);
 
     ProgramStore store(program);

@@ -1,25 +1,30 @@
 // The real program's first start: splash, main window, and the preferences it leaves.
 #include "platform/registry_keys.h"
+#include "support/event_wait.h"
 #include "support/program_process.h"
 #include "support/temp_hive.h"
+#include "support/x_server.h"
+#include "windows/main/main_layout.h"
 
 #include <gtest/gtest.h>
-#include <QThread>
 
 TEST(ProgramStart, FirstStartEndsWithEnglishAndThePresentationSeen)
 {
-    ProgramProcess program;
+    XServer x;
+    ASSERT_TRUE(x.Running());
+    ProgramProcess program(QStringLiteral("xcb"));
+    program.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
     program.Start();
     ASSERT_TRUE(program.WaitUntilRunning());
-    QThread::msleep(4000);  // past the 3.1-s splash: the main window has shown
+    // Past the splash: the main window has shown, however long the splash took.
+    ASSERT_TRUE(WaitUntil([&] { return x.ShownWindows().contains(MainLayout::kWindowSize); }, 20000));
     ASSERT_EQ(program.Terminate(), 0);
 
-    RegistryHive::Instance().UseFile(program.HivePath());
-    {
-        Registry reg;
-        ASSERT_TRUE(reg.OpenKey(ProgramKey, false));
-        EXPECT_EQ(reg.ReadInteger(QStringLiteral("Languare")), 0);
-        EXPECT_EQ(reg.ReadInteger(QStringLiteral("Premier")), 0);
-    }
-    RegistryHive::Instance().UseFile(QString());
+    ProgramStore store(program);
+    const auto languare = TempHive::Get(ProgramKey, QStringLiteral("Languare"));
+    const auto premier = TempHive::Get(ProgramKey, QStringLiteral("Premier"));
+    ASSERT_TRUE(languare.has_value());
+    ASSERT_TRUE(premier.has_value());
+    EXPECT_EQ(languare->number, 0);
+    EXPECT_EQ(premier->number, 0);
 }

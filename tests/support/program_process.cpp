@@ -1,12 +1,15 @@
 #include "support/program_process.h"
 
+#include "platform/single_instance.h"
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QThread>
 #include <csignal>
 
@@ -88,21 +91,34 @@ bool CatchesSigterm(qint64 pid)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
 }
+
+// Knocks as a later start does; the program closes the connection from its message
+// loop, which runs once the windows are created (or a box of the start-up is up). The
+// program listens before it handles signals, so once it does, a refusal means it has no
+// socket at all (a folder where it could not make its lock): then its signal handler is
+// all there is to wait for.
+bool LoopAnswers(const QString& serverName, QDeadlineTimer deadline)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return socket.error() == QLocalSocket::ServerNotFoundError ||
+               socket.error() == QLocalSocket::ConnectionRefusedError;
+    return socket.state() == QLocalSocket::UnconnectedState ||
+           socket.waitForDisconnected(int(deadline.remainingTime()));
+}
 }  // namespace
 
 bool ProgramProcess::WaitUntilRunning(int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString serverName = SingleInstance(QFileInfo(HivePath()).path()).HandOverName();
+    while (!deadline.hasExpired()) {
         if (process_.state() != QProcess::Running)
             return false;
-        if (QFileInfo::exists(HivePath()) && CatchesSigterm(process_.processId())) {
-            // Give the remaining windows their moment to be created and the loop to start.
-            QThread::msleep(1000);
+        if (QFileInfo::exists(HivePath()) && CatchesSigterm(process_.processId()) && LoopAnswers(serverName, deadline))
             return process_.state() == QProcess::Running;
-        }
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
     return false;
 }

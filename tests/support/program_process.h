@@ -35,7 +35,9 @@ public:
     static bool ReadOnlyRootPossible();
 
     void Start();
-    // Waits until the program has created its settings store and its windows.
+    // Waits until the program has created its settings store and its windows: its
+    // message loop answers a later start's knock (the main loop's, or a box's that the
+    // start-up raised).
     bool WaitUntilRunning(int timeoutMs = 20000);
     // Sends SIGTERM and waits for the end; returns the exit code (-1 on a crash or hang).
     int Terminate(int timeoutMs = 20000);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // The main window's openers show each child window modally; the window marks itself open
-// while shown and places itself as its own part says.
+// while shown. The ghost and program settings windows sit over the main window's body
+// (6, 55 from its corner, 790 x 520); the sound window opens at the screen's top left in
+// its own size.
 TEST(ChildWindowOpeners, EachOpensModallyPlacedAndMarkedOpenWhileShown)
 {
     ChildWindows program;

@@ -13,10 +13,35 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 namespace {
 class MainWindowX11 : public MainWindowFixture {};
+
+QString Tool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
+}
+
+// The X id of the program's shown window of that size; empty while there is none.
+QString ShownWindowOf(ProgramProcess& program, QSize size)
+{
+    const QString windows =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(program.process().processId())});
+    for (const QString& window : windows.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString geometry =
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        if (geometry.contains(QStringLiteral("WIDTH=%1\n").arg(size.width())) &&
+            geometry.contains(QStringLiteral("HEIGHT=%1\n").arg(size.height())))
+            return window;
+    }
+    return QString();
+}
 }  // namespace
 
 TEST_F(MainWindowX11, OnlyThePictureOutlineBelongsToTheWindow)
@@ -63,10 +88,18 @@ TEST(ProgramX11, TheRealProgramAfterItsSplash)
     program.Start();
     ASSERT_TRUE(program.WaitUntilRunning());
     GrabScreen().save(ScreenshotPath("splash.png"));
-    Settle(4000);
-    const QImage screen = GrabScreen();
+    QString window;
+    ASSERT_TRUE(WaitUntil([&] { return !(window = ShownWindowOf(program, QSize(800, 600))).isEmpty(); }, 20000))
+        << "no main window after the splash";
+    // The window sits at the top centre: its picture's body colour at the centre, once painted.
+    QImage screen;
+    EXPECT_TRUE(WaitUntil([&] {
+        screen = GrabScreen();
+        return screen.pixel(screen.width() / 2, 10 + 300) != screen.pixel(0, screen.height() - 1);
+    }));
     screen.save(ScreenshotPath("main_window.png"));
-    // The window sits at the top centre: its picture's body colour at the centre.
-    EXPECT_NE(screen.pixel(screen.width() / 2, 10 + 300), GrabScreen().pixel(0, screen.height() - 1));
+    // Task bars and window switchers show the program's icon for it.
+    const QString icon = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")});
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (16 x 16)"))) << icon.left(200).toStdString();
     EXPECT_EQ(program.Terminate(), 0);
 }

@@ -34,11 +34,25 @@ constexpr int kSmallDown = 10;
 int Language() { return fmLogo ? fmLogo->Languare : 0; }
 
 // Typing stops at 16 characters; a longer stored name is still shown whole and may
-// only get shorter.
+// only get shorter. A paste keeps what fits: the edit puts the cursor after what was
+// inserted, so the excess is the end of the insertion, just before the cursor.
 class NameLengthValidator : public QValidator {
 public:
     NameLengthValidator(QObject* parent, const int& limit) : QValidator(parent), limit_(limit) {}
-    State validate(QString& input, int&) const override { return input.size() <= limit_ ? Acceptable : Invalid; }
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype excess = input.size() - limit_;
+        if (excess <= 0)
+            return Acceptable;
+        // Never half a character: a surrogate pair goes whole.
+        if (pos - excess > 0 && input.at(pos - excess - 1).isHighSurrogate())
+            ++excess;
+        if (pos < excess)
+            return Invalid;
+        input.remove(pos - excess, excess);
+        pos -= int(excess);
+        return Acceptable;
+    }
 
 private:
     const int& limit_;

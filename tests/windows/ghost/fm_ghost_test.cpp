@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <tuple>
 
 namespace {
 std::string Str(const QString& text) { return text.toStdString(); }
@@ -344,6 +346,23 @@ TEST(GhostSettingsWindow, NameEditsTheRecordAndTheTitleAndStopsAtSixteenCharacte
     EXPECT_EQ(Str(w.Lbl_Ghost_Title->text()), "Настройки призрака: Bo");
     QTest::keyClicks(w.Edit_Ghost_Name, QStringLiteral("ris the Fifteenth"));
     EXPECT_EQ(Str(w.EditGhost.Name), "Boris the Fiftee");  // the seventeenth character is refused
+
+    // A paste keeps what fits, wherever it lands.
+    for (const auto& [before, cursor, expected] :
+         {std::tuple{"Short1", 6, "Short1TwelveChar"}, std::tuple{"Short1", 0, "TwelveCharShort1"},
+          std::tuple{"Short1", 3, "ShoTwelveCharrt1"}, std::tuple{"Boris the Fiftee", 16, "Boris the Fiftee"}}) {
+        w.Edit_Ghost_Name->setText(QString::fromLatin1(before));
+        w.Edit_Ghost_Name->setCursorPosition(cursor);
+        QApplication::clipboard()->setText(QStringLiteral("TwelveChars!"));
+        w.Edit_Ghost_Name->paste();
+        EXPECT_EQ(Str(w.EditGhost.Name), expected) << before << " at " << cursor;
+    }
+    // Pasted over a selection, the selection makes room first.
+    w.Edit_Ghost_Name->setText(QStringLiteral("Boris the Fiftee"));
+    w.Edit_Ghost_Name->setSelection(0, 5);
+    w.Edit_Ghost_Name->paste();
+    EXPECT_EQ(Str(w.EditGhost.Name), "Twelv the Fiftee");
+    w.Edit_Ghost_Name->setText(QStringLiteral("Boris the Fiftee"));
 
     // A longer stored name shows whole, and cannot grow.
     Click(w.Btn_Yellow[2]);

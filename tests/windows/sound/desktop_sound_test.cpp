@@ -343,17 +343,17 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
         ASSERT_TRUE(effect.wait(2000));
         if (!named) {
             QString streams;
-            for (int attempt = 0; attempt < 20 && !streams.contains(QStringLiteral("Sink Input #")); ++attempt) {
-                QTest::qWait(attempt == 0 ? 0 : 50);  // a loaded machine opens the device late
-                streams = server.Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
-            }
+            WaitUntil(  // a loaded machine opens the device late
+                [&] {
+                    streams = server.Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+                    return streams.contains(QStringLiteral("Sink Input #"));
+                },
+                10000);
             EXPECT_TRUE(streams.contains(QStringLiteral("application.name = \"Tarquell\""))) << streams.toStdString();
             EXPECT_TRUE(streams.contains(QStringLiteral("media.role = \"game\""))) << streams.toStdString();
             named = true;
         }
-        ASSERT_TRUE(service->WaitUntilIdle(10000));
-        QTest::qWait(300);
-        expectLevels(SettledLevels(capture.Take()), c.left, c.right);
+        expectLevels(SettledLevels(TakeSound(capture, *service)), c.left, c.right);
     }
 
     // The test sound pans from left to right and ends on the right at half.
@@ -361,9 +361,7 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
     fmSound->Settings.Value_Max = 100;
     fmSound->Player.LoadSystemLibrary();
     fmSound->Player.PlaySystemSound(0);
-    ASSERT_TRUE(service->WaitUntilIdle(10000));
-    QTest::qWait(300);
-    expectLevels(SettledLevels(capture.Take()), 0.0, 0.5);
+    expectLevels(SettledLevels(TakeSound(capture, *service)), 0.0, 0.5);
 
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-volume"), kSink}), volumeBefore);
     EXPECT_EQ(server.Pactl({QStringLiteral("get-sink-mute"), kSink}), muteBefore);

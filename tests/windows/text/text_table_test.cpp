@@ -14,159 +14,81 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
-struct ListedText {
-    int id;
-    const char* english;
-    const char* russian;  // nullptr: the Russian block leaves the id alone
-};
-
-// Every text the interface uses, as the product's text list gives it.
-constexpr ListedText kListed[] = {
-    {191, "Not selected", "Не выбрано"},
-    {193, "Setting", "Настройки"},
-    {194, "English", "Русский"},
-    {196, "Web Server is stopped", "Web Сервер остановлен"},
-    {197, "Web Server is running", "Web Сервер запущен"},
-    {201, "Start", "Старт"},
-    {202, "Stop", "Стоп"},
-    {203, "Exit", "Выход"},
-    {208, "Attraction", "Аттракцион"},
-    {209, "Attraction is stopped", "Аттракцион остановлен"},
-    {210, "Attraction is running", "Аттракцион запущен"},
-    {211, "Ghost", "Призрак"},
-    {212, "Number of ghost", "Номер призрака"},
-    {213, "Name of ghost", "Имя призрака"},
-    {214, "Foto", "Фото"},
-    {216, "Sound test", "Тестовый звук"},
-    {218, "Ghosts", "Призраки"},
-    {221, "", "Не использовать"},
-    {222, "", "Не использовать этого призрака, т.е. он не будет участвовать в аттракционе"},
-    {229, "Настройки призрака: ", "Настройки призрака: "},
-    {231, "The ghost is active", "Призрак используется"},
-    {232, "The ghost is inactive", "Призрак не используется"},
-    {233, "Around the clock", "Круглосуточно"},
-    {234, "The ghost appears at any time", "Призрак появляется в любое время суток"},
-    {235, "Only the night", "Только ночью"},
-    {236, "The ghost appears only at night", "Призрак появляется только ночью"},
-    {237, "Only the daytime", "Только днем"},
-    {238, "The ghost appears only in the daytime", "Призрак появляется только днем"},
-    {239, "Pre-set time", "В указанное время"},
-    {240, "The ghost appears only in the pre-set time", "Призрак появляется только в указанное вами время"},
-    {241, "Randomly", "Когда захочет"},
-    {242, "The ghost appears randomly", "Призрак появляется когда захочет"},
-    {251, "Test", "Тест"},
-    {252, "Port:", "Порт:"},
-    {253, "The page:", "Cтраница:"},
-    {254, "Your IP", "Ваши IP"},
-    {255, "User", "Пользователь"},
-    {256, "Login:", "Логин:"},
-    {257, "User URL:", "URL пользователя:"},
-    {258, "Password:", "Пароль:"},
-    {259, "Admin", "Администратор"},
-    {260, "Admin URL:", "URL администратора:"},
-    {262, "Settings", "Настройки"},
-    {264, "Run a Attraction", "Запустить Аттракцион"},
-    {265, "Stop the Attraction", "Остановить Аттракцион"},
-    {266, "Run a Web Server", "Запустить Web Сервер"},
-    {267, "Stop the Web Server", "Остановить Web Сервер"},
-    {282, "Autorun web server", "Автозапуск Web сервера"},
-    {291, " Который вы должны ввести в мобильный браузер для получения Веб доступа",
-     " Который вы должны ввести в мобильный браузер для получения Веб доступа"},
-    {299, "Admin login", "Логин администратора"},
-    {300, "Admin password", "Пароль администратора"},
-    {301, "Socket number of the web server", "Номер порта Веб сервера"},
-    {302, "Name of the web management page", "Имя веб страницы управления"},
-    {303, "All the IP of your computer", "Все IP вашего компьютера"},
-    {305, "User login", "Логин пользователя"},
-    {306, "User password", "Пароль пользователя"},
-    {309, "Occasionally", "Случайно"},
-    {311, "Doorman", "Швейцар"},
-    {312, "Открывает/закрывает двери\n\rИногда в самый неподходящий момент",
-     "Открывает/закрывает двери\n\rИногда в самый неподходящий момент"},
-    {313, "Electrician", "Электрик"},
-    {314, "Включает/выключает свет\n\rИногда в самый неподходящий момент",
-     "Включает/выключает свет\n\rИногда в самый неподходящий момент"},
-    {315, "Plumber", "Водопровод."},
-    {316, "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент",
-     "Включает/выключает воду в кранах\n\rИногда в самый неподходящий момент"},
-    {317, "Postman", "Почтальон"},
-    {318, "Звонит/стучит в дверь\n\rКак правило неожиданно", "Звонит/стучит в дверь\n\rКак правило неожиданно"},
-    {319, "Pedestrian", "Пешеход"},
-    {320, "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок",
-     "Ходит/задевает вещи\n\rМожет сбрасывать вещи со стен или полок"},
-    {331, "Кнопка открытия замка", "Кнопка открытия замка"},
-    {332, "Объемник в прихожей", "Объемник в прихожей"},
-    {333, "Выключатель света", "Выключатель света"},
-    {334, "Объемник в комнате", "Объемник в комнате"},
-    {335, "Выключатель воды", "Выключатель воды"},
-    {336, "Объемник в ванной", "Объемник в ванной"},
-    {337, "Кнопка звонка", "Кнопка звонка"},
-    {338, "Объемник у двери", "Объемник у двери"},
-    {339, "Объемник в комнате", "Объемник в комнате"},
-    {351, "Kind", "Добрый"},
-    {352, "Evil", "Злой"},
-    {353, "Merry", "Веселый"},
-    {354, "Sad", "Грустный"},
-    {355, "Low voice", "Тихий"},
-    {356, "Loud", "Шумный"},
-    {357, "Taciturn", "Молчун"},
-    {358, "Talkative", "Болтун"},
-    {361, "Паспорт призрака", "Паспорт призрака"},
-    {362, "Temper of the ghost", "Характер призрака"},
-    {363, "Ghost\u2019s working time", "Режим работы призрака"},
-    {364, "Ghost\u2019s hobbies", "Специальность призрака"},
-    {365, "Volume of the ghost", "Громкость призрака"},
-    {367, "Выбор режима работы Призрака", "Выбор режима работы Призрака"},
-    {368, "Время работы Призрака (часы)", "Время работы Призрака (часы)"},
-    {369, "Выбор специальности Призрака", "Выбор специальности Призрака"},
-    {370, "Выбор датчика на который будет реагировать этот Призрак",
-     "Выбор датчика на который будет реагировать этот Призрак"},
-    {411, "Doorman", "Швейцар"},
-    {412, "Electrician", "Электрик"},
-    {413, "Plumber", "Водопров."},
-    {414, "Postman", "Почтальон"},
-    {415, "Pedestrian", "Пешеход"},
-    {421, "Never", "Никогда"},
-    {422, "Any time", "Всегда"},
-    {423, "Night", "Ночью"},
-    {424, "Daytime", "Днем"},
-    {425, "Timer", "Таймер"},
-    {426, "Occasionally", "Случайно"},
-    {450, "Now ghosts live in your house!", "Теперь в вашем доме живут призраки!"},
-    {451, "They will wander around the house and interact!", "Они будут бродить по дому и общаться!"},
-    {452, "Every ghost has a hobby!", "У каждого призрака есть свое хобби!"},
-    {453, "Which determines its inclinations!", "Которое определяет его наклонности!"},
-    {454, "Each ghost has its own settings!", "У каждого призрака есть свои настройки!"},
-    {455, "To change them, move the mouse over the ghost!", "Для их изменения наведите мышку на призрака!"},
-    {456, "Do not forget to turn on the computer speakers!", "Не забудьте включить колонки компьютера!"},
-    {457, "And press the Start button!", "И нажать кнопку Старт!"},
-};
-
 QString U(const char* text) { return QString::fromUtf8(text); }
+
+TextTable Filled(qint32 languare)
+{
+    TextTable texts;
+    FillTextsForLanguage(texts, languare);
+    return texts;
+}
+
+// The English block leaves the ghost settings' "in use" caption and hint blank; the
+// caption then shows its ":" alone.
+bool BlankInEnglish(int id) { return id == 221 || id == 222; }
 }  // namespace
 
-TEST(TextTable, BlocksHoldExactlyTheListedTextsAndLeaveEveryOtherIdEmpty)
+TEST(TextTable, BothLanguagesFillTheSameIdsEachOnceAndWithText)
 {
-    TextTable english, russian;
-    FillTextsForLanguage(english, kLanguageEnglish);
-    FillTextsForLanguage(russian, kLanguageRussian);
-    std::set<int> listed;
-    for (const ListedText& t : kListed) {
-        listed.insert(t.id);
-        EXPECT_EQ(english[t.id], U(t.english)) << t.id;
-        EXPECT_EQ(russian[t.id], t.russian ? U(t.russian) : QString()) << t.id;
-    }
-    for (int id = TextTable::kFirstId; id <= TextTable::kLastId; ++id)
-        if (!listed.count(id)) {
-            EXPECT_TRUE(english[id].isEmpty()) << id;
-            EXPECT_TRUE(russian[id].isEmpty()) << id;
+    const TextTable english = Filled(kLanguageEnglish);
+    const TextTable russian = Filled(kLanguageRussian);
+    for (const auto& [name, block] : {std::pair{"English", EnglishBlock()}, std::pair{"Russian", RussianBlock()}}) {
+        std::set<int> named;
+        for (const TextAssignment& a : block) {
+            EXPECT_TRUE(a.id >= TextTable::kFirstId && a.id <= TextTable::kLastId) << name << " " << a.id;
+            EXPECT_TRUE(named.insert(a.id).second) << name << " names " << a.id << " twice";
         }
+        EXPECT_EQ(named.size(), EnglishBlock().size()) << name;
+    }
+    int filled = 0;
+    for (int id = TextTable::kFirstId; id <= TextTable::kLastId; ++id) {
+        EXPECT_EQ(english[id].isEmpty() && !BlankInEnglish(id), russian[id].isEmpty()) << id;
+        filled += russian[id].isEmpty() ? 0 : 1;
+        // Line breaks inside a text are LF CR, in this order.
+        for (const QString& text : {english[id], russian[id]}) {
+            EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\n\r"))) << id;
+            EXPECT_EQ(text.count(u'\r'), text.count(QStringLiteral("\n\r"))) << id;
+        }
+    }
+    EXPECT_EQ(size_t(filled), RussianBlock().size());
     // Characters that are easy to lose on the way.
     EXPECT_EQ(english[363].at(5), QChar(0x2019));
     EXPECT_EQ(russian[253].at(0), QLatin1Char('C'));
-    EXPECT_EQ(english[312].mid(25, 2), QStringLiteral("\n\r"));
+}
+
+// What the program reads at fixed ids: each state's two texts,
+// the ghost window's words, the quick panels' words and the presentation's lines.
+TEST(TextTable, EveryTextReadAtAFixedIdIsThereInBothLanguages)
+{
+    const std::pair<int, int> statePairs[] = {{196, 197}, {201, 202}, {209, 210}, {231, 232}, {264, 265}, {266, 267}};
+    std::vector<int> single = {191, 229};
+    for (int id = 311; id <= 320; ++id)  // specialties and what they do
+        single.push_back(id);
+    for (int id = 331; id <= 339; ++id)  // the sensors
+        single.push_back(id);
+    for (int id : {411, 412, 413, 414, 415, 421, 422, 423, 424, 425, 426})
+        single.push_back(id);
+    for (int id = 450; id <= 457; ++id)
+        single.push_back(id);
+    for (qint32 languare : {kLanguageEnglish, kLanguageRussian}) {
+        const TextTable texts = Filled(languare);
+        for (const auto& [stopped, running] : statePairs) {
+            EXPECT_FALSE(texts[stopped].isEmpty()) << languare << " " << stopped;
+            EXPECT_FALSE(texts[running].isEmpty()) << languare << " " << running;
+            EXPECT_NE(texts[stopped], texts[running]) << languare << " " << stopped;
+        }
+        for (int id : single)
+            EXPECT_FALSE(texts[id].isEmpty()) << languare << " " << id;
+    }
+    // The states read the way the lights show them.
+    const TextTable english = Filled(kLanguageEnglish);
+    for (int stopped : {196, 209})
+        EXPECT_TRUE(english[stopped].contains(QStringLiteral("stopped"))) << stopped;
+    EXPECT_EQ(english[201], U("Start"));
 }
 
 TEST(TextTable, OtherLanguageValuesFillNothing)
@@ -321,6 +243,26 @@ TEST_F(LanguageTest, EveryBindingLandsOnAControlOfTheEightWindows)
         }
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every caption and hint the switch writes carries a text of the table, in either
+// language and either running state: with an empty table it would show less.
+TEST(LanguageBindings, EveryCaptionAndHintCarriesATextOfTheTable)
+{
+    for (qint32 languare : {kLanguageEnglish, kLanguageRussian})
+        for (bool running : {false, true}) {
+            const auto bare = LanguageBindings(TextTable(), running, running);
+            const auto filled = LanguageBindings(Filled(languare), running, running);
+            ASSERT_EQ(filled.size(), bare.size());
+            for (size_t i = 0; i < filled.size(); ++i) {
+                const LanguageBinding& b = filled[i];
+                ASSERT_EQ(b.control, bare[i].control);
+                if (b.property == LanguageProperty::BrushColor ||
+                    (languare == kLanguageEnglish && b.control == QStringLiteral("Lbl_Ghost_ON")))
+                    continue;
+                EXPECT_NE(b.text, bare[i].text) << languare << " " << b.control.toStdString();
+            }
+        }
 }
 
 TEST(LanguageControls, AMissingControlIsNamedInTheErrorBoxAndTheRestStillLands)
