@@ -18,15 +18,15 @@ namespace {
 // A later start for the same user asked for the running program.
 void ComeForward()
 {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window && fmMain && fmMain->isVisible())
-        window = fmMain;
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    if (fmMain)
+        fmMain->ComeForward();
+    // An open box or settings window stays in front of the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal->isMinimized())
+            modal->showNormal();
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool HasDisplay()
@@ -34,6 +34,14 @@ bool HasDisplay()
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
+
+void Tell(const QString& message)
+{
+    std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
+    if (HasDisplay())
+        QMessageBox::information(nullptr, QApplication::applicationDisplayName(), message);
+}
+
 }  // namespace
 
 void InstallFontSubstitutes()
@@ -53,12 +61,21 @@ int RunProgram(int argc, char** argv)
 
     // Before anything of the user's is touched: the store, the boards, the ports.
     SingleInstance instance(QFileInfo(RegistryHive::DefaultPath()).absolutePath());
-    if (!instance.Acquire()) {
-        const QString message = QStringLiteral("Tarquell is already running.");
-        std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
-        if (!instance.AskRunningToComeForward() && HasDisplay())
-            QMessageBox::information(nullptr, QApplication::applicationDisplayName(), message);
+    switch (instance.Acquire()) {
+    case SingleInstance::Start::First:
+        break;
+    case SingleInstance::Start::Second:
+        if (!instance.AskRunningToComeForward()) {
+            Tell(QStringLiteral("Tarquell is already running, but its window could not be brought forward (%1).")
+                     .arg(instance.why()));
+            return 1;
+        }
+        std::fprintf(stderr, "tarquell: Tarquell is already running; its window was brought forward.\n");
         return 0;
+    case SingleInstance::Start::NoLock:
+        // Two runs would fight over the boards, the ports and the settings.
+        Tell(QStringLiteral("Tarquell cannot make sure that it runs only once: %1.").arg(instance.why()));
+        return 1;
     }
     instance.OnAnotherStart(ComeForward);
     InstallFontSubstitutes();
@@ -96,5 +113,8 @@ int RunProgramWindows()
         result = QApplication::exec();
     }
     windows.DestroyAll();
+    // The run's changes are lost: the same status as an end cut short.
+    if (result == 0 && RegistryHive::Instance().EndSaveFailed())
+        return kEndOverdueExitCode;
     return result;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -44,8 +45,13 @@ private:
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 constexpr int kBusyTimeoutMs = 2000;
+// Another program's lock at start is waited for this long; a longer one is waited out
+// in the background.
+constexpr int kOpenLockWaitMs = 500;
+// While another program holds the store, the run looks this often whether it has let go.
+constexpr int kTakeOverEveryMs = 500;
 
-bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int code) { return IsLockedByOther(code); }
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -143,6 +149,10 @@ void RegistryHive::Close()
     db_ = nullptr;
     triedOpen_ = false;
     writable_ = false;
+    waitingForLock_ = false;
+    lastTakeOver_.invalidate();
+    endWait_.reset();
+    endSaveFailed_ = false;
     told_ = false;
     inTransaction_ = false;
     running_ = false;
@@ -162,10 +172,13 @@ bool RegistryHive::Usable()
         triedOpen_ = true;
         Open();
     }
-    return db_ != nullptr;
+    return db_ != nullptr || waitingForLock_;
 }
 
-bool RegistryHive::Writable() { return Usable() && writable_; }
+bool RegistryHive::Writable()
+{
+    return Usable() && (writable_ || (waitingForLock_ && !recording_ && TakeOverFreedStore()));
+}
 
 QString RegistryHive::NormalizeKey(const QString& key)
 {
@@ -193,7 +206,7 @@ bool RegistryHive::Open()
             return false;
     }
     path = FollowLinks(path);
-    StoreFile file = OpenStoreFile(path);
+    StoreFile file = OpenStoreFile(path, kOpenLockWaitMs);
     if (file.state == StoreFile::State::Damaged) {
         // A file that is not a usable store is never changed: keep it for the user. Where
         // the store is a symlink, the link is put aside and what it points at stays as it is.
@@ -204,7 +217,7 @@ bool RegistryHive::Open()
         if (!CreateOwnerOnlyOrTell(name, QStringLiteral("Changes will not be saved in this run.")))
             return false;
         path = name;
-        file = OpenStoreFile(path);
+        file = OpenStoreFile(path, kOpenLockWaitMs);
     }
     switch (file.state) {
     case StoreFile::State::Writable:
@@ -216,6 +229,10 @@ bool RegistryHive::Open()
         TellNotSaved(QStringLiteral("Your settings in %1 are used as they are, but they cannot be changed (%2). "
                                     "Changes made in this run will not be saved.")
                          .arg(path, file.reason));
+        return true;
+    case StoreFile::State::Busy:
+        db_ = file.db;
+        waitingForLock_ = true;
         return true;
     case StoreFile::State::Damaged:
     case StoreFile::State::Unavailable:
@@ -273,6 +290,8 @@ void RegistryHive::TellNotSaved(const QString& message)
 
 void RegistryHive::StoreFailed(int code)
 {
+    if (saveDepth_ > 0 && !running_)
+        endSaveFailed_ = true;
     const QString path = FollowLinks(FilePath());
     const QString reason = WhyNotWritable(path, db_, code);
     Rollback();
@@ -291,7 +310,7 @@ void RegistryHive::Rollback()
 
 bool RegistryHive::KeyExists(const QString& key)
 {
-    if (!Usable())
+    if (!Usable() || !db_)
         return false;
     const QString path = NormalizeKey(key);
     if (path.isEmpty())
@@ -357,7 +376,7 @@ bool RegistryHive::CreateKey(const QString& key)
 
 std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& name)
 {
-    if (!Usable())
+    if (!Usable() || !db_)
         return std::nullopt;
     Statement stmt(db_, "SELECT type, data FROM registry_values WHERE key = ?1 AND name = ?2");
     if (!stmt.Ok())
@@ -517,8 +536,11 @@ bool RegistryHive::InTransactionForWrite()
 void RegistryHive::BeginSave()
 {
     FinishCommit();
-    if (saveDepth_++ == 0)
-        running_ = false;
+    if (saveDepth_++ > 0)
+        return;
+    running_ = false;
+    if (db_ && writable_)
+        sqlite3_busy_timeout(db_, LockWaitMs());
 }
 
 void RegistryHive::BeginRunningSave()
@@ -528,7 +550,7 @@ void RegistryHive::BeginRunningSave()
         return;
     running_ = true;
     // A running save does not wait for another program's lock: it tries again later.
-    if (Usable())
+    if (Usable() && db_)
         sqlite3_busy_timeout(db_, 0);
 }
 
@@ -580,4 +602,43 @@ void RegistryHive::EndOutermostSave()
     } else {
         StoreFailed(rc);
     }
+}
+
+// Another program's lock (a sqlite3 shell, a backup or sync tool) held the store when it
+// was opened. A save while the program runs looks, now and then, whether it has let go;
+// a save of the end waits for it as long as the end may take.
+int RegistryHive::LockWaitMs() const
+{
+    if (saveDepth_ == 0 || running_)
+        return 0;
+    return endWait_ ? int(std::max<qint64>(0, endWait_->remainingTime())) : kBusyTimeoutMs;
+}
+
+bool RegistryHive::TakeOverFreedStore()
+{
+    const bool end = saveDepth_ > 0 && !running_;
+    if (!end && lastTakeOver_.isValid() && lastTakeOver_.elapsed() < kTakeOverEveryMs)
+        return false;
+    lastTakeOver_.start();
+    const QString path = FollowLinks(FilePath());
+    StoreFile file = OpenStoreFile(path, LockWaitMs());
+    if (file.state == StoreFile::State::Writable) {
+        sqlite3_close_v2(db_);
+        db_ = file.db;
+        sqlite3_busy_timeout(db_, saveDepth_ > 0 ? LockWaitMs() : kBusyTimeoutMs);
+        writable_ = true;
+        waitingForLock_ = false;
+        return true;
+    }
+    sqlite3_close_v2(file.db);
+    if (file.state == StoreFile::State::Busy && !end)
+        return false;
+    waitingForLock_ = false;
+    if (file.state == StoreFile::State::Busy)
+        StoreFailed(SQLITE_BUSY);
+    else
+        TellNotSaved(QStringLiteral("Your settings in %1 are used as they are, but they cannot be changed (%2). "
+                                    "Changes made in this run will not be saved.")
+                         .arg(path, file.reason));
+    return false;
 }
