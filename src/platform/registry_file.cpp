@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -21,6 +25,19 @@ bool IsDamage(int code)
 {
     code &= 0xff;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Later uses of an open file wait this long for another program's lock.
+constexpr int kLaterLockWaitMs = 2000;
+
+// SQLite's busy handler; the deadline comes as its argument.
+int WaitUntilDeadline(void* deadlineMs, int)
+{
+    const qint64 left = qint64(reinterpret_cast<std::intptr_t>(deadlineMs)) - QDeadlineTimer::current().deadline();
+    if (left <= 0)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(left, 10)));
+    return 1;
 }
 
 int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -122,7 +139,7 @@ StoreFile OpenForWriting(const QString& path, int lockWaitMs)
     // SQLite falls back to reading alone when the file cannot be opened for writing.
     if (sqlite3_db_readonly(db, "main") == 1)
         return Failure(path, db, SQLITE_READONLY, false);
-    sqlite3_busy_timeout(db, lockWaitMs);
+    WaitForLockUntil(db, QDeadlineTimer(lockWaitMs));
     bool intact = false;
     if ((rc = QuickCheck(db, intact)) != SQLITE_OK || !intact)
         return Failure(path, db, rc, rc == SQLITE_OK);
@@ -149,6 +166,7 @@ StoreFile OpenForWriting(const QString& path, int lockWaitMs)
     Run(db, "PRAGMA journal_mode=DELETE");
     if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(path, db, rc, false);
+    sqlite3_busy_timeout(db, kLaterLockWaitMs);
     StoreFile file;
     file.state = StoreFile::State::Writable;
     file.db = db;
@@ -170,10 +188,11 @@ StoreFile OpenForReading(const QString& path, const QString& whyNotWritable, int
         rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         bool intact = false;
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, lockWaitMs);
+            WaitForLockUntil(db, QDeadlineTimer(lockWaitMs));
             rc = QuickCheck(db, intact);
         }
         if (rc == SQLITE_OK && intact) {
+            sqlite3_busy_timeout(db, kLaterLockWaitMs);
             StoreFile file;
             file.state = StoreFile::State::ReadOnly;
             file.db = db;
@@ -190,6 +209,11 @@ StoreFile OpenForReading(const QString& path, const QString& whyNotWritable, int
 }
 
 }  // namespace
+
+void WaitForLockUntil(sqlite3* db, QDeadlineTimer deadline)
+{
+    sqlite3_busy_handler(db, WaitUntilDeadline, reinterpret_cast<void*>(std::intptr_t(deadline.deadline())));
+}
 
 bool IsLockedByOther(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Opening the settings file with SQLite, telling a damaged file from one that merely
 // cannot be written or opened just now (read-only, full disk, no permission).
+#include <QDeadlineTimer>
 #include <QString>
 
 struct sqlite3;
@@ -20,6 +21,10 @@ StoreFile OpenStoreFile(const QString& path, int lockWaitMs);
 
 // The system's reason why path cannot be changed, in words.
 QString WhyNotWritable(const QString& path, sqlite3* db, int code);
+
+// Waits for another program's lock on db until deadline and no longer (SQLite's own wait
+// overshoots on a loaded machine): for the end's saves, which have a time limit.
+void WaitForLockUntil(sqlite3* db, QDeadlineTimer deadline);
 
 // Another program holds the file's lock.
 bool IsLockedByOther(int code);

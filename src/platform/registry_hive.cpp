@@ -85,6 +85,18 @@ int CreateOwnerOnly(const QString& path)
     return 0;
 }
 
+// A save of the end waits for another program's lock until the end's deadline, and no
+// longer; other uses up to waitMs for each lock.
+void SetLockWait(sqlite3* db, int waitMs, bool endSave, const std::optional<QDeadlineTimer>& endWait)
+{
+    if (!db)
+        return;
+    if (endSave && endWait)
+        WaitForLockUntil(db, *endWait);
+    else
+        sqlite3_busy_timeout(db, waitMs);
+}
+
 }  // namespace
 
 int RegValue::DataSize() const
@@ -539,8 +551,8 @@ void RegistryHive::BeginSave()
     if (saveDepth_++ > 0)
         return;
     running_ = false;
-    if (db_ && writable_)
-        sqlite3_busy_timeout(db_, LockWaitMs());
+    if (writable_)
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
 }
 
 void RegistryHive::BeginRunningSave()
@@ -550,8 +562,8 @@ void RegistryHive::BeginRunningSave()
         return;
     running_ = true;
     // A running save does not wait for another program's lock: it tries again later.
-    if (Usable() && db_)
-        sqlite3_busy_timeout(db_, 0);
+    if (Usable())
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
 }
 
 void RegistryHive::EndSave()
@@ -609,7 +621,9 @@ void RegistryHive::EndOutermostSave()
 // a save of the end waits for it as long as the end may take.
 int RegistryHive::LockWaitMs() const
 {
-    if (saveDepth_ == 0 || running_)
+    if (saveDepth_ == 0)
+        return kBusyTimeoutMs;
+    if (running_)
         return 0;
     return endWait_ ? int(std::max<qint64>(0, endWait_->remainingTime())) : kBusyTimeoutMs;
 }
@@ -621,11 +635,11 @@ bool RegistryHive::TakeOverFreedStore()
         return false;
     lastTakeOver_.start();
     const QString path = FollowLinks(FilePath());
-    StoreFile file = OpenStoreFile(path, LockWaitMs());
+    StoreFile file = OpenStoreFile(path, end ? LockWaitMs() : 0);
     if (file.state == StoreFile::State::Writable) {
         sqlite3_close_v2(db_);
         db_ = file.db;
-        sqlite3_busy_timeout(db_, saveDepth_ > 0 ? LockWaitMs() : kBusyTimeoutMs);
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
         writable_ = true;
         waitingForLock_ = false;
         return true;
