@@ -25,26 +25,24 @@ namespace {
 // A later start for the same user asked for the running program.
 void ComeForward()
 {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window && fmMain && fmMain->isVisible())
-        window = fmMain;
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    if (fmMain)
+        fmMain->ComeForward();
+    // An open box or settings window stays in front of the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal->isMinimized())
+            modal->showNormal();
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
-// Where the lock that lets the program run once per user lives: beside the store, or,
-// when the settings have no folder, in the user's run-time folder. Empty: no lock.
+// The store's folder, where the lock that lets the program run once per user lives;
+// empty when the settings have no folder, and then the lock is taken in the user's
+// private folder.
 QString LockFolder()
 {
     const QString store = RegistryHive::DefaultPath();
-    if (!store.isEmpty())
-        return QFileInfo(store).absolutePath();
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return QDir::isAbsolutePath(runtime) ? runtime + QStringLiteral("/tarquell") : QString();
+    return store.isEmpty() ? QString() : QFileInfo(store).absolutePath();
 }
 
 bool HasDisplay()
@@ -52,6 +50,14 @@ bool HasDisplay()
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
+
+void Tell(const QString& message)
+{
+    std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
+    if (HasDisplay())
+        QMessageBox::information(nullptr, QApplication::applicationDisplayName(), message);
+}
+
 }  // namespace
 
 void InstallFontSubstitutes()
@@ -79,18 +85,24 @@ int RunProgram(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Before anything of the user's is touched: the store, the boards, the ports.
-    std::optional<SingleInstance> instance;
-    if (const QString folder = LockFolder(); !folder.isEmpty())
-        instance.emplace(folder);
-    if (instance && !instance->Acquire()) {
-        const QString message = QStringLiteral("Tarquell is already running.");
-        std::fprintf(stderr, "tarquell: %s\n", message.toLocal8Bit().constData());
-        if (!instance->AskRunningToComeForward() && HasDisplay())
-            QMessageBox::information(nullptr, QApplication::applicationDisplayName(), message);
+    SingleInstance instance(LockFolder());
+    switch (instance.Acquire()) {
+    case SingleInstance::Start::First:
+        break;
+    case SingleInstance::Start::Second:
+        if (!instance.AskRunningToComeForward()) {
+            Tell(QStringLiteral("Tarquell is already running, but its window could not be brought forward (%1).")
+                     .arg(instance.why()));
+            return 1;
+        }
+        std::fprintf(stderr, "tarquell: Tarquell is already running; its window was brought forward.\n");
         return 0;
+    case SingleInstance::Start::NoLock:
+        // Two runs would fight over the boards, the ports and the settings.
+        Tell(QStringLiteral("Tarquell cannot make sure that it runs only once: %1.").arg(instance.why()));
+        return 1;
     }
-    if (instance)
-        instance->OnAnotherStart(ComeForward);
+    instance.OnAnotherStart(ComeForward);
     InstallFontSubstitutes();
 
     return RunProgramWindows();
@@ -131,5 +143,8 @@ int RunProgramWindows()
         result = QApplication::exec();
     }
     windows.DestroyAll();
+    // The run's changes are lost: the same status as an end cut short.
+    if (result == 0 && RegistryHive::Instance().EndSaveFailed())
+        return kEndOverdueExitCode;
     return result;
 }

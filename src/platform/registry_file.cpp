@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -21,6 +25,19 @@ bool IsDamage(int code)
 {
     code &= 0xff;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Later uses of an open file wait this long for another program's lock.
+constexpr int kLaterLockWaitMs = 2000;
+
+// SQLite's busy handler; the deadline comes as its argument.
+int WaitUntilDeadline(void* deadlineMs, int)
+{
+    const qint64 left = qint64(reinterpret_cast<std::intptr_t>(deadlineMs)) - QDeadlineTimer::current().deadline();
+    if (left <= 0)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(left, 10)));
+    return 1;
 }
 
 int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -92,14 +109,16 @@ int LookAtTables(const QString& path, Tables& tables)
 StoreFile Failure(const QString& path, sqlite3* db, int code, bool damaged)
 {
     StoreFile file;
-    file.state = damaged || IsDamage(code) ? StoreFile::State::Damaged : StoreFile::State::Unavailable;
+    file.state = damaged || IsDamage(code) ? StoreFile::State::Damaged
+                 : IsLockedByOther(code)   ? StoreFile::State::Busy
+                                           : StoreFile::State::Unavailable;
     file.reason =
         damaged && code == SQLITE_OK ? QStringLiteral("the integrity check failed") : WhyNotWritable(path, db, code);
     sqlite3_close_v2(db);
     return file;
 }
 
-StoreFile OpenForWriting(const QString& path)
+StoreFile OpenForWriting(const QString& path, int lockWaitMs)
 {
     // Another program's database is never opened for writing: only an empty file gets
     // the tables.
@@ -120,13 +139,16 @@ StoreFile OpenForWriting(const QString& path)
     // SQLite falls back to reading alone when the file cannot be opened for writing.
     if (sqlite3_db_readonly(db, "main") == 1)
         return Failure(path, db, SQLITE_READONLY, false);
-    sqlite3_busy_timeout(db, 2000);
+    WaitForLockUntil(db, QDeadlineTimer(lockWaitMs));
     bool intact = false;
     if ((rc = QuickCheck(db, intact)) != SQLITE_OK || !intact)
         return Failure(path, db, rc, rc == SQLITE_OK);
     // The look above does not see a log still to be applied, which a store left by a
     // crash can hold: the tables are made only where this connection sees none either.
-    if (ProbeSchema(db) != SQLITE_OK) {
+    if (const int probe = ProbeSchema(db); probe != SQLITE_OK) {
+        // Another program that took the lock since the check: not a sign of damage.
+        if (IsLockedByOther(probe))
+            return Failure(path, db, probe, false);
         Tables seen = Tables::Others;
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -144,6 +166,7 @@ StoreFile OpenForWriting(const QString& path)
     Run(db, "PRAGMA journal_mode=DELETE");
     if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Failure(path, db, rc, false);
+    sqlite3_busy_timeout(db, kLaterLockWaitMs);
     StoreFile file;
     file.state = StoreFile::State::Writable;
     file.db = db;
@@ -153,7 +176,7 @@ StoreFile OpenForWriting(const QString& path)
 // Reading alone. Nothing is created beside the file: it is read as immutable, unless a
 // journal or a log beside it still holds part of its content; then SQLite reads it with
 // them.
-StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
+StoreFile OpenForReading(const QString& path, const QString& whyNotWritable, int lockWaitMs)
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     QList<QByteArray> names{uri};
@@ -165,10 +188,11 @@ StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
         rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         bool intact = false;
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
+            WaitForLockUntil(db, QDeadlineTimer(lockWaitMs));
             rc = QuickCheck(db, intact);
         }
         if (rc == SQLITE_OK && intact) {
+            sqlite3_busy_timeout(db, kLaterLockWaitMs);
             StoreFile file;
             file.state = StoreFile::State::ReadOnly;
             file.db = db;
@@ -185,6 +209,13 @@ StoreFile OpenForReading(const QString& path, const QString& whyNotWritable)
 }
 
 }  // namespace
+
+void WaitForLockUntil(sqlite3* db, QDeadlineTimer deadline)
+{
+    sqlite3_busy_handler(db, WaitUntilDeadline, reinterpret_cast<void*>(std::intptr_t(deadline.deadline())));
+}
+
+bool IsLockedByOther(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 bool IsStoreFailure(int code)
 {
@@ -227,11 +258,16 @@ QString WhyNotWritable(const QString& path, sqlite3* db, int code)
     return QString::fromUtf8(sqlite3_errstr(code));
 }
 
-StoreFile OpenStoreFile(const QString& path)
+StoreFile OpenStoreFile(const QString& path, int lockWaitMs)
 {
-    StoreFile file = OpenForWriting(path);
-    if (file.state == StoreFile::State::Unavailable)
-        file = OpenForReading(path, file.reason);
+    StoreFile file = OpenForWriting(path, lockWaitMs);
+    if (file.state == StoreFile::State::Busy) {
+        // What the file holds is read as it stands, where the other program lets it be.
+        file = OpenForReading(path, file.reason, 0);
+        file.state = StoreFile::State::Busy;
+    } else if (file.state == StoreFile::State::Unavailable) {
+        file = OpenForReading(path, file.reason, lockWaitMs);
+    }
     return file;
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -45,8 +46,13 @@ private:
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 constexpr int kBusyTimeoutMs = 2000;
+// Another program's lock at start is waited for this long; a longer one is waited out
+// in the background.
+constexpr int kOpenLockWaitMs = 500;
+// While another program holds the store, the run looks this often whether it has let go.
+constexpr int kTakeOverEveryMs = 500;
 
-bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int code) { return IsLockedByOther(code); }
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -78,6 +84,18 @@ int CreateOwnerOnly(const QString& path)
         return errno;
     ::close(fd);
     return 0;
+}
+
+// A save of the end waits for another program's lock until the end's deadline, and no
+// longer; other uses up to waitMs for each lock.
+void SetLockWait(sqlite3* db, int waitMs, bool endSave, const std::optional<QDeadlineTimer>& endWait)
+{
+    if (!db)
+        return;
+    if (endSave && endWait)
+        WaitForLockUntil(db, *endWait);
+    else
+        sqlite3_busy_timeout(db, waitMs);
 }
 
 }  // namespace
@@ -156,6 +174,10 @@ void RegistryHive::Close()
     db_ = nullptr;
     triedOpen_ = false;
     writable_ = false;
+    waitingForLock_ = false;
+    lastTakeOver_.invalidate();
+    endWait_.reset();
+    endSaveFailed_ = false;
     told_ = false;
     runningSaveFailed_ = false;
     inTransaction_ = false;
@@ -176,10 +198,13 @@ bool RegistryHive::Usable()
         triedOpen_ = true;
         Open();
     }
-    return db_ != nullptr;
+    return db_ != nullptr || waitingForLock_;
 }
 
-bool RegistryHive::Writable() { return Usable() && writable_; }
+bool RegistryHive::Writable()
+{
+    return Usable() && (writable_ || (waitingForLock_ && !recording_ && TakeOverFreedStore()));
+}
 
 QString RegistryHive::NormalizeKey(const QString& key)
 {
@@ -215,7 +240,7 @@ bool RegistryHive::Open()
             return false;
     }
     path = FollowLinks(path);
-    StoreFile file = OpenStoreFile(path);
+    StoreFile file = OpenStoreFile(path, kOpenLockWaitMs);
     if (file.state == StoreFile::State::Damaged) {
         // A file that is not a usable store is never changed: keep it for the user. Where
         // the store is a symlink, the link is put aside and what it points at stays as it is.
@@ -226,7 +251,7 @@ bool RegistryHive::Open()
         if (!CreateOwnerOnlyOrTell(name, QStringLiteral("Changes will not be saved in this run.")))
             return false;
         path = name;
-        file = OpenStoreFile(path);
+        file = OpenStoreFile(path, kOpenLockWaitMs);
     }
     switch (file.state) {
     case StoreFile::State::Writable:
@@ -238,6 +263,10 @@ bool RegistryHive::Open()
         TellNotSaved(QStringLiteral("Your settings in %1 are used as they are, but they cannot be changed (%2). "
                                     "Changes made in this run will not be saved.")
                          .arg(path, file.reason));
+        return true;
+    case StoreFile::State::Busy:
+        db_ = file.db;
+        waitingForLock_ = true;
         return true;
     case StoreFile::State::Damaged:
     case StoreFile::State::Unavailable:
@@ -300,6 +329,8 @@ void RegistryHive::TellNotSaved(const QString& message)
 
 void RegistryHive::StoreFailed(int code)
 {
+    if (saveDepth_ > 0 && !running_)
+        endSaveFailed_ = true;
     const QString path = FollowLinks(FilePath());
     const QString reason = WhyNotWritable(path, db_, code);
     Rollback();
@@ -340,7 +371,7 @@ void RegistryHive::Rollback()
 
 bool RegistryHive::KeyExists(const QString& key)
 {
-    if (!Usable())
+    if (!Usable() || !db_)
         return false;
     const QString path = NormalizeKey(key);
     if (path.isEmpty())
@@ -408,7 +439,7 @@ bool RegistryHive::CreateKey(const QString& key)
 
 std::optional<RegValue> RegistryHive::Get(const QString& key, const QString& name)
 {
-    if (!Usable())
+    if (!Usable() || !db_)
         return std::nullopt;
     Statement stmt(db_, "SELECT type, data FROM registry_values WHERE key = ?1 AND name = ?2");
     if (!stmt.Ok())
@@ -574,8 +605,11 @@ bool RegistryHive::InTransactionForWrite()
 void RegistryHive::BeginSave()
 {
     FinishCommit();
-    if (saveDepth_++ == 0)
-        running_ = false;
+    if (saveDepth_++ > 0)
+        return;
+    running_ = false;
+    if (writable_)
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
 }
 
 void RegistryHive::BeginRunningSave()
@@ -586,7 +620,7 @@ void RegistryHive::BeginRunningSave()
     running_ = true;
     // A running save does not wait for another program's lock: it tries again later.
     if (Usable())
-        sqlite3_busy_timeout(db_, 0);
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
 }
 
 void RegistryHive::EndSave()
@@ -641,4 +675,45 @@ void RegistryHive::EndOutermostSave()
     } else {
         StoreFailed(rc);
     }
+}
+
+// Another program's lock (a sqlite3 shell, a backup or sync tool) held the store when it
+// was opened. A save while the program runs looks, now and then, whether it has let go;
+// a save of the end waits for it as long as the end may take.
+int RegistryHive::LockWaitMs() const
+{
+    if (saveDepth_ == 0)
+        return kBusyTimeoutMs;
+    if (running_)
+        return 0;
+    return endWait_ ? int(std::max<qint64>(0, endWait_->remainingTime())) : kBusyTimeoutMs;
+}
+
+bool RegistryHive::TakeOverFreedStore()
+{
+    const bool end = saveDepth_ > 0 && !running_;
+    if (!end && lastTakeOver_.isValid() && lastTakeOver_.elapsed() < kTakeOverEveryMs)
+        return false;
+    lastTakeOver_.start();
+    const QString path = FollowLinks(FilePath());
+    StoreFile file = OpenStoreFile(path, end ? LockWaitMs() : 0);
+    if (file.state == StoreFile::State::Writable) {
+        sqlite3_close_v2(db_);
+        db_ = file.db;
+        SetLockWait(db_, LockWaitMs(), saveDepth_ > 0 && !running_, endWait_);
+        writable_ = true;
+        waitingForLock_ = false;
+        return true;
+    }
+    sqlite3_close_v2(file.db);
+    if (file.state == StoreFile::State::Busy && !end)
+        return false;
+    waitingForLock_ = false;
+    if (file.state == StoreFile::State::Busy)
+        StoreFailed(SQLITE_BUSY);
+    else
+        TellNotSaved(QStringLiteral("Your settings in %1 are used as they are, but they cannot be changed (%2). "
+                                    "Changes made in this run will not be saved.")
+                         .arg(path, file.reason));
+    return false;
 }

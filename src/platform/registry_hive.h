@@ -12,6 +12,8 @@
 // that value: a load stopped by a bad value must not turn the values after it into zeros,
 // and a run that changed nothing never undoes what another run stored.
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -65,8 +67,15 @@ public:
     // False when the file can be neither opened nor created: every key is then missing.
     bool Usable();
     // False when changes cannot be stored in this run (read-only file, folder or
-    // filesystem, full disk); the user has then been told why, once.
+    // filesystem, full disk); the user has then been told why, once. Also false while
+    // another program holds the store's lock: the run goes on with what could be read,
+    // and its changes are stored once the other lets go.
     bool Writable();
+
+    // The saves of the end wait for another program's lock until then, no longer.
+    void WaitForLockUntil(QDeadlineTimer deadline) { endWait_ = deadline; }
+    // Whether a save of the end could not store the run's changes.
+    bool EndSaveFailed() const { return endSaveFailed_; }
 
     bool KeyExists(const QString& key);
     bool CreateKey(const QString& key);
@@ -106,6 +115,8 @@ private:
     RegistryHive() = default;
     QString FilePath() const;
     bool Open();
+    int LockWaitMs() const;
+    bool TakeOverFreedStore();
     void MoveAside(const QString& path);
     bool CreateOwnerOnlyOrTell(const QString& path, const QString& consequence);
     void TellNotSaved(const QString& message);
@@ -125,6 +136,10 @@ private:
     sqlite3* db_ = nullptr;
     bool triedOpen_ = false;
     bool writable_ = false;
+    bool waitingForLock_ = false;  // another program held the file when it was opened
+    QElapsedTimer lastTakeOver_;
+    std::optional<QDeadlineTimer> endWait_;
+    bool endSaveFailed_ = false;
     bool told_ = false;
     bool runningSaveFailed_ = false;  // the user has been told, and no save has worked since
     bool recording_ = false;

@@ -1,12 +1,14 @@
 #pragma once
-// One run per user: the first start holds a lock beside the settings store, so that two
-// runs never drive the same boards and ports nor write over each other's settings. A
-// second start finds the lock, asks the running program to come forward, and ends. A lock
-// left by a run that crashed does not count.
+// One run per user: the first start holds a lock beside the settings store (or, where
+// that folder allows none, in the user's private folder), so that two runs never drive
+// the same boards and ports nor write over each other's settings. A second start finds
+// the lock, asks the running program to come forward through a socket in the private
+// folder, and ends. A lock left by a run that crashed does not count.
 #include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
@@ -18,20 +20,30 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // False when another run of this user holds the lock. A folder where no lock can be
-    // made at all (read-only) does not stop the start: such a run cannot write anyway.
-    bool Acquire();
+    enum class Start {
+        First,   // this run holds the lock
+        Second,  // another run of this user holds it
+        NoLock,  // no lock can be made anywhere: why() says why
+    };
+    Start Acquire();
+    QString why() const { return why_; }
+
     // For a second start: asks the running program to bring its window forward; false
-    // when it could not be reached.
+    // (and why() says why) when it could not be reached or did not answer.
     bool AskRunningToComeForward();
-    // For the first: run when a later start asks.
+    // For the first: run when a later start asks. A socket that cannot be made is
+    // reported on standard error.
     void OnAnotherStart(std::function<void()> handler);
     // Where a later start knocks; the running program answers from its message loop.
     QString HandOverName() const { return serverName_; }
 
 private:
+    bool TryLock(const QString& path, bool& held);
+
     QString folder_;
-    QLockFile lock_;
-    QString serverName_;
+    std::optional<QString> private_;
+    std::unique_ptr<QLockFile> lock_;
+    QString socketPath_;
+    QString why_;
     std::unique_ptr<QLocalServer> server_;
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -14,12 +16,23 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 volatile sig_atomic_t g_signalled = 0;
 sem_t g_endStarted;
+// When the end began, in monotonic milliseconds; -1 before.
+std::atomic<long long> g_endStartMs{-1};
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+long long MonotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
 
 // Async-signal-safe: starts the clock of the end once.
 void StartEndClock()
 {
     if (!g_signalled) {
         g_signalled = 1;
+        g_endStartMs = MonotonicMs();
         ::sem_post(&g_endStarted);
     }
 }
@@ -41,9 +54,10 @@ void WatchTheEnd()
 {
     while (::sem_wait(&g_endStarted) != 0) {
     }
+    const long long endMs = g_endStartMs + kEndGraceSeconds * 1000LL;
     timespec deadline{};
-    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += kEndGraceSeconds;
+    deadline.tv_sec = endMs / 1000;
+    deadline.tv_nsec = (endMs % 1000) * 1000000;
     while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
     static const char message[] =
@@ -90,3 +104,11 @@ void StartSessionEnd()
 }
 
 bool TerminationSignalled() { return g_signalled != 0; }
+
+std::optional<int> EndTimeLeftMs()
+{
+    const long long start = g_endStartMs;
+    if (start < 0 || g_signalPipe[0] < 0)
+        return std::nullopt;
+    return int(std::max(0LL, start + kEndGraceSeconds * 1000LL - MonotonicMs()));
+}

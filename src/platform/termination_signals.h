@@ -6,6 +6,7 @@
 // thread of its own, so a main thread stuck in the kernel (a stalled disk) cannot hold
 // it up.
 #include <functional>
+#include <optional>
 
 inline constexpr unsigned kEndGraceSeconds = 4;
 // The exit status of an end cut short.
@@ -21,3 +22,7 @@ void StartSessionEnd();
 
 // Whether the session's end has begun in this run (a signal or StartSessionEnd).
 bool TerminationSignalled();
+
+// The time left before such an end is cut short; none when it has not begun (or nothing
+// keeps its time).
+std::optional<int> EndTimeLeftMs();

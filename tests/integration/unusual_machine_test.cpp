@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -204,21 +205,28 @@ TEST(UnusualMachine, WithoutHomeItSaysWhereItCannotKeepItsSettingsAndMakesNothin
     program.UnderReadOnlyRoot();
     program.SetEnvironment(QStringLiteral("HOME"), QString());
     program.SetEnvironment(QStringLiteral("XDG_CONFIG_HOME"), QString());
+    // A session without a home still has its run-time folder (a tmpfs, as /run/user is,
+    // so that it stays writable under the read-only root), where the one-run lock goes.
+    QTemporaryDir runtime(QStringLiteral("/dev/shm/tarquell-runtime-XXXXXX"));
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    program.SetEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     program.CaptureErrors();
     program.Start();
     QByteArray errors;
     EXPECT_TRUE(WaitUntil(
         [&] {
             errors += program.Errors();
-            return errors.contains("tarquell: ") || program.process().state() != QProcess::Running;
+            return errors.contains("There is no folder for the settings") ||
+                   program.process().state() != QProcess::Running;
         },
         20000));
-    QThread::msleep(1000);  // anything it says after that
+    EXPECT_TRUE(QFileInfo::exists(runtime.path() + QStringLiteral("/tarquell.lock")));
+    const int status = program.Terminate();
     errors += program.Errors();
     EXPECT_TRUE(errors.contains("There is no folder for the settings: XDG_CONFIG_HOME=\"\", HOME=\"\""))
         << errors.toStdString();
     EXPECT_FALSE(errors.contains("/.config")) << errors.toStdString();
-    EXPECT_EQ(program.Terminate(), 0) << errors.toStdString();
+    EXPECT_EQ(status, 0) << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.config/tarquell")));
 }
 

@@ -426,6 +426,19 @@ void TfmMain::TrayIconDblClick()
     TrayIcon->hide();
 }
 
+void TfmMain::ComeForward()
+{
+    // Before its first show the splash is the window to bring forward.
+    if (!LogoShown)
+        return;
+    if (!isVisible())
+        TrayIconDblClick();
+    else if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TfmMain::OpenMakerPage(int page)
 {
     if (const auto address = MakerPageAddress(MakerPage(page), fmLogo->Languare))

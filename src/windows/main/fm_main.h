@@ -53,6 +53,9 @@ public:
     // To the tray and back.
     void Sb_MinClick();
     void TrayIconDblClick();
+    // A later start of the program asks for the window: back from the tray, from being
+    // minimised or from behind other windows.
+    void ComeForward();
     // The maker's pages and the help file.
     void TrayMenu_1Click();
     void TrayMenu_2Click();
