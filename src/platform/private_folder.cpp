@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -25,8 +26,17 @@ std::optional<QString> PrivateFolder(QString* why)
         return QDir::cleanPath(runtime);
 
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
-        cache = QDir::homePath() + QStringLiteral("/.cache");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
+        // Without a home of its own the program makes nothing elsewhere (Qt would take
+        // the root of the file system for it).
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) {
+            if (why)
+                *why = QStringLiteral("neither XDG_RUNTIME_DIR nor HOME names a folder of this user's");
+            return std::nullopt;
+        }
+        cache = home + QStringLiteral("/.cache");
+    }
     const QString folder = QDir::cleanPath(cache) + QStringLiteral("/tarquell");
     QDir().mkpath(cache);
     const QByteArray name = QFile::encodeName(folder);

@@ -48,7 +48,12 @@ void Report(const QString& message) { std::fprintf(stderr, "tarquell: %s\n", mes
 SingleInstance::SingleInstance(const QString& folder) : folder_(folder), private_(PrivateFolder(&why_))
 {
     if (private_)
-        socketPath_ = *private_ + QLatin1Char('/') + NameFor(folder) + QStringLiteral(".socket");
+        socketPath_ = HandOverPath(*private_, folder);
+}
+
+QString SingleInstance::HandOverPath(const QString& privateFolder, const QString& storeFolder)
+{
+    return privateFolder + QLatin1Char('/') + NameFor(storeFolder) + QStringLiteral(".socket");
 }
 
 SingleInstance::~SingleInstance() = default;

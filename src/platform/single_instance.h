@@ -34,8 +34,9 @@ public:
     // For the first: run when a later start asks. A socket that cannot be made is
     // reported on standard error.
     void OnAnotherStart(std::function<void()> handler);
-    // Where a later start knocks; the running program answers from its message loop.
-    QString HandOverName() const { return serverName_; }
+    // Where a later start knocks for a store in storeFolder, given the private folder
+    // the program finds; the running program answers from its message loop.
+    static QString HandOverPath(const QString& privateFolder, const QString& storeFolder);
 
 private:
     bool TryLock(const QString& path, bool& held);

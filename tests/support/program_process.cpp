@@ -78,6 +78,20 @@ void ProgramProcess::Start()
     process_.waitForStarted(10000);
 }
 
+// The hand-over socket of the program's environment: its run-time folder, or its cache
+// folder under its home.
+QString ProgramProcess::HandOverPath() const
+{
+    const QProcessEnvironment env = process_.processEnvironment();
+    QString folder = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (folder.isEmpty()) {
+        const QString cache = env.value(QStringLiteral("XDG_CACHE_HOME"));
+        folder = (cache.isEmpty() ? env.value(QStringLiteral("HOME")) + QStringLiteral("/.cache") : cache) +
+                 QStringLiteral("/tarquell");
+    }
+    return SingleInstance::HandOverPath(folder, QFileInfo(HivePath()).path());
+}
+
 namespace {
 // Whether the process has its own SIGTERM handler yet: before that, a SIGTERM would kill
 // it instead of ending it the way its close button does.
@@ -112,7 +126,7 @@ bool LoopAnswers(const QString& serverName, QDeadlineTimer deadline)
 bool ProgramProcess::WaitUntilRunning(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    const QString serverName = SingleInstance(QFileInfo(HivePath()).path()).HandOverName();
+    const QString serverName = HandOverPath();
     while (!deadline.hasExpired()) {
         if (process_.state() != QProcess::Running)
             return false;

@@ -21,6 +21,8 @@ public:
 
     QString Home() const { return home_->path(); }
     QString HivePath() const;
+    // Where a later start knocks on this program's environment.
+    QString HandOverPath() const;
 
     // Another build of the program (an installed one, say).
     void UseProgram(const QString& path) { program_ = path; }
