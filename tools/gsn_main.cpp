@@ -2,7 +2,9 @@
 //   tarquell-gsn list FILE
 //   tarquell-gsn extract FILE INDEX OUT.wav
 //   tarquell-gsn pack OUT.gsn [--compress] [--description TEXT] WAV...
+//   tarquell-gsn --help
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
@@ -34,7 +36,8 @@ struct UsageError {
 const char kUsage[] =
     "usage: tarquell-gsn list FILE\n"
     "       tarquell-gsn extract FILE INDEX OUT.wav\n"
-    "       tarquell-gsn pack OUT.gsn [--compress] [--description TEXT] WAV...\n";
+    "       tarquell-gsn pack OUT.gsn [--compress] [--description TEXT] WAV...\n"
+    "       tarquell-gsn --help\n";
 
 void Load(TWaveList& list, const QString& path)
 {
@@ -103,6 +106,29 @@ int Extract(const QStringList& args)
     return 0;
 }
 
+// The output goes first, so a forgotten name would make the first wave the output: only
+// a new file or an existing sound library may be written, and never one of the inputs.
+void RefuseToReplace(const QString& out, const QStringList& waves)
+{
+    const QFileInfo target(out);
+    if (!target.exists())
+        return;
+    for (const QString& wave : waves) {
+        const QFileInfo input(wave);
+        if (input.exists() && input.canonicalFilePath() == target.canonicalFilePath())
+            Fail(QStringLiteral("%1: the library to write is also one of the waves to pack; nothing written\n%2")
+                     .arg(out, QString::fromLatin1(kUsage).trimmed()));
+    }
+    TWaveList existing;
+    try {
+        LoadWaveList(existing, out);
+    } catch (const AppError&) {
+        Fail(QStringLiteral("%1: exists and is not a sound library; nothing written (the library to write comes "
+                            "first)\n%2")
+                 .arg(out, QString::fromLatin1(kUsage).trimmed()));
+    }
+}
+
 int Pack(QStringList args)
 {
     if (args.isEmpty())
@@ -127,6 +153,7 @@ int Pack(QStringList args)
     }
     if (args.isEmpty())
         Fail(QStringLiteral("no wave files to pack"));
+    RefuseToReplace(out, args);
     std::vector<TWaveItem> items;
     for (const QString& path : args) {
         QFile file(path);
@@ -158,6 +185,10 @@ int main(int argc, char** argv)
         if (args.isEmpty())
             Fail(QString::fromLatin1(kUsage).trimmed());
         const QString verb = args.takeFirst();
+        if (verb == QStringLiteral("--help") || verb == QStringLiteral("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (verb == QStringLiteral("list"))
             return List(args);
         if (verb == QStringLiteral("extract"))

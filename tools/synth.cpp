@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 namespace synth {
@@ -377,6 +378,10 @@ namespace {
 constexpr double kCeiling = 0.89;       // -1 dBFS: no peak of a louder sound clips
 constexpr double kSilence = 32.5;       // below -60 dBFS counts as silence at the ends
 constexpr int kKeptEdge = kRate / 200;  // 5 ms of it kept, so no sound starts on a step
+// -1 dBTP: a desktop resamples these waves, and its resampler reaches the peaks between
+// the samples (as measured 4x oversampled); none may clip at full volume.
+constexpr double kTruePeakCeiling = 0.891;
+constexpr double kEdgeSilence = 327;  // -40 dBFS: a first or last sample above it clicks
 
 double IntegratedLoudness(const std::vector<double>& samples)
 {
@@ -386,6 +391,17 @@ double IntegratedLoudness(const std::vector<double>& samples)
     double lufs = -HUGE_VAL;
     ebur128_loudness_global(state.get(), &lufs);
     return lufs;
+}
+
+// The true peak of the stored samples, 4x oversampled, against full scale.
+double TruePeak(const std::vector<qint16>& pcm)
+{
+    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(ebur128_init(1, kRate, EBUR128_MODE_TRUE_PEAK),
+                                                                   [](ebur128_state* s) { ebur128_destroy(&s); });
+    ebur128_add_frames_short(state.get(), pcm.data(), pcm.size());
+    double peak = 0;
+    ebur128_true_peak(state.get(), 0, &peak);
+    return peak;
 }
 
 // Scaled by `gain` and held under the ceiling: the gain drops at once on a peak
@@ -402,6 +418,111 @@ std::vector<double> Limited(const std::vector<double>& samples, double gain)
     }
     return out;
 }
+
+// The loudest of a sample and the three points a quarter apart after it, each read
+// through a windowed sinc (Lanczos, 8 taps), as an oversampling resampler sees them.
+std::vector<double> OversampledPeaks(const std::vector<double>& v)
+{
+    constexpr int kTaps = 4;
+    std::array<std::array<double, 2 * kTaps>, 3> weights{};
+    for (int q = 1; q <= 3; ++q) {
+        for (int k = -kTaps + 1; k <= kTaps; ++k) {
+            const double x = k - q / 4.0;
+            weights[size_t(q - 1)][size_t(k + kTaps - 1)] =
+                std::sin(M_PI * x) / (M_PI * x) * std::sin(M_PI * x / kTaps) / (M_PI * x / kTaps);
+        }
+    }
+    const auto n = std::ptrdiff_t(v.size());
+    std::vector<double> peaks(v.size());
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        double peak = std::abs(v[size_t(i)]);
+        for (const auto& w : weights) {
+            double sum = 0;
+            for (int k = -kTaps + 1; k <= kTaps; ++k) {
+                const std::ptrdiff_t at = i + k;
+                if (at >= 0 && at < n)
+                    sum += w[size_t(k + kTaps - 1)] * v[size_t(at)];
+            }
+            peak = std::max(peak, std::abs(sum));
+        }
+        peaks[size_t(i)] = peak;
+    }
+    return peaks;
+}
+
+// Scaled by `gain` and held under `ceiling` between the samples too: the gain falls
+// smoothly over 2 ms ahead of a peak and comes back as smoothly, so limiting adds no
+// edge of its own for a resampler to overshoot on.
+std::vector<double> SmoothlyLimited(const std::vector<double>& samples, double gain, double ceiling)
+{
+    constexpr std::ptrdiff_t kReach = kRate / 500;
+    const auto n = std::ptrdiff_t(samples.size());
+    std::vector<double> v(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        v[i] = samples[i] * gain;
+    const std::vector<double> peaks = OversampledPeaks(v);
+    std::vector<double> need(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        need[i] = peaks[i] > ceiling ? ceiling / peaks[i] : 1.0;
+    // The least gain any peak within reach needs (a sliding minimum) ...
+    std::vector<double> lowest(v.size());
+    std::deque<std::ptrdiff_t> window;  // indices of rising need
+    for (std::ptrdiff_t i = 0, next = 0; i < n; ++i) {
+        for (; next < n && next <= i + kReach; ++next) {
+            while (!window.empty() && need[size_t(window.back())] >= need[size_t(next)])
+                window.pop_back();
+            window.push_back(next);
+        }
+        while (window.front() < i - kReach)
+            window.pop_front();
+        lowest[size_t(i)] = need[size_t(window.front())];
+    }
+    // ... averaged over the same reach, so the gain stays under each peak's need.
+    std::vector<double> out(v.size());
+    double sum = 0;
+    for (std::ptrdiff_t j = -kReach; j <= kReach; ++j)
+        sum += j >= 0 && j < n ? lowest[size_t(j)] : 1.0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        out[size_t(i)] = v[size_t(i)] * sum / double(2 * kReach + 1);
+        const std::ptrdiff_t in = i + kReach + 1;
+        const std::ptrdiff_t gone = i - kReach;
+        sum += (in < n ? lowest[size_t(in)] : 1.0) - (gone >= 0 ? lowest[size_t(gone)] : 1.0);
+    }
+    return out;
+}
+
+// Each sound is made as loud as the target with `limited`, quantised, and cut where it
+// is still under -60 dBFS at the ends, but for a few milliseconds.
+template <class Limit>
+std::vector<qint16> Stored(const std::vector<double>& sound, double top, Limit limited)
+{
+    // Find the gain that brings the limited sound to the target loudness.
+    double gain = 0.5 / top;
+    std::vector<double> out = limited(sound, gain);
+    for (int round = 0; round < 12; ++round) {
+        const double lufs = IntegratedLoudness(out);
+        if (!std::isfinite(lufs) || std::abs(lufs - kTargetLufs) < 0.05)
+            break;
+        gain *= std::pow(10.0, (kTargetLufs - lufs) / 20);
+        out = limited(sound, gain);
+    }
+
+    std::vector<qint16> pcm(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        pcm[i] = qint16(std::lround(std::clamp(out[i] * 32767, -32767.0, 32767.0)));
+    const auto loud = [](qint16 v) { return std::abs(v) > kSilence; };
+    const auto loudFirst = std::find_if(pcm.begin(), pcm.end(), loud);
+    const auto loudLast = std::find_if(pcm.rbegin(), pcm.rend(), loud).base();
+    const auto from = loudFirst - std::min<std::ptrdiff_t>(kKeptEdge, loudFirst - pcm.begin());
+    const auto to = loudLast + std::min<std::ptrdiff_t>(kKeptEdge, pcm.end() - loudLast);
+    return std::vector<qint16>(from, to);
+}
+
+bool Clean(const std::vector<qint16>& pcm)
+{
+    return !pcm.empty() && std::abs(pcm.front()) <= kEdgeSilence && std::abs(pcm.back()) <= kEdgeSilence &&
+           TruePeak(pcm) <= kTruePeakCeiling;
+}
 }  // namespace
 
 QByteArray Track::Wave() const
@@ -414,35 +535,34 @@ QByteArray Track::Wave() const
     const auto audible = [floor = top / 1000](double s) { return std::abs(s) > floor; };
     const auto first = std::find_if(samples_.begin(), samples_.end(), audible);
     const auto last = std::find_if(samples_.rbegin(), samples_.rend(), audible).base();
-    const std::vector<double> sound(first - std::min<std::ptrdiff_t>(kKeptEdge, first - samples_.begin()),
-                                    last + std::min<std::ptrdiff_t>(kKeptEdge, samples_.end() - last));
+    std::vector<double> sound(first - std::min<std::ptrdiff_t>(kKeptEdge, first - samples_.begin()),
+                              last + std::min<std::ptrdiff_t>(kKeptEdge, samples_.end() - last));
 
-    // Find the gain that brings the limited sound to the target loudness.
-    double gain = 0.5 / top;
-    std::vector<double> out = Limited(sound, gain);
-    for (int round = 0; round < 12; ++round) {
-        const double lufs = IntegratedLoudness(out);
-        if (!std::isfinite(lufs) || std::abs(lufs - kTargetLufs) < 0.05)
-            break;
-        gain *= std::pow(10.0, (kTargetLufs - lufs) / 20);
-        out = Limited(sound, gain);
+    std::vector<qint16> pcm = Stored(sound, top, Limited);
+    if (!Clean(pcm)) {
+        // A sound that starts or ends at full strength fades in and out over 5 ms...
+        for (int i = 0; i < kKeptEdge && i < int(sound.size()); ++i) {
+            const double fade = 0.5 - 0.5 * std::cos(M_PI * i / kKeptEdge);
+            sound[size_t(i)] *= fade;
+            sound[sound.size() - 1 - size_t(i)] *= fade;
+        }
+        // ... and its peaks are held down between the samples, the ceiling lowered by
+        // what the stored sound still overshoots.
+        double ceiling = kTruePeakCeiling * 0.98;
+        for (int round = 0; round < 8; ++round) {
+            pcm = Stored(sound, top, [ceiling](const std::vector<double>& s, double gain) {
+                return SmoothlyLimited(s, gain, ceiling);
+            });
+            if (Clean(pcm))
+                break;
+            ceiling *= std::min(0.99, kTruePeakCeiling / TruePeak(pcm));
+        }
     }
 
-    std::vector<qint16> pcm(out.size());
-    for (size_t i = 0; i < out.size(); ++i)
-        pcm[i] = qint16(std::lround(std::clamp(out[i] * 32767, -32767.0, 32767.0)));
-    // What is still under -60 dBFS at the ends goes too, but for a few milliseconds.
-    const auto loud = [](qint16 v) { return std::abs(v) > kSilence; };
-    const auto loudFirst = std::find_if(pcm.begin(), pcm.end(), loud);
-    const auto loudLast = std::find_if(pcm.rbegin(), pcm.rend(), loud).base();
-    const auto from = loudFirst - std::min<std::ptrdiff_t>(kKeptEdge, loudFirst - pcm.begin());
-    const auto to = loudLast + std::min<std::ptrdiff_t>(kKeptEdge, pcm.end() - loudLast);
-
-    QByteArray data(qsizetype(to - from) * 2, '\0');
-    for (auto it = from; it < to; ++it) {
-        const qsizetype at = (it - from) * 2;
-        data[at] = char(*it & 0xFF);
-        data[at + 1] = char((*it >> 8) & 0xFF);
+    QByteArray data(qsizetype(pcm.size()) * 2, '\0');
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        data[qsizetype(i) * 2] = char(pcm[i] & 0xFF);
+        data[qsizetype(i) * 2 + 1] = char((pcm[i] >> 8) & 0xFF);
     }
     auto le = [](uint32_t v, int n) {
         QByteArray b;

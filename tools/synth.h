@@ -77,8 +77,9 @@ public:
     // Slow swelling of the whole track's loudness at the start and end.
     void Fade(double in, double out);
 
-    // 16-bit mono PCM in a RIFF/WAVE image at kTargetLufs, peaks limited below full
-    // scale, silence at either end trimmed.
+    // 16-bit mono PCM in a RIFF/WAVE image at kTargetLufs, its true peak (4x
+    // oversampled) at -1 dBTP at most, silence at either end trimmed and its first and
+    // last sample near silence.
     QByteArray Wave() const;
 
 private:

@@ -34,11 +34,15 @@ ToolRun Tool(const QString& program, const QStringList& args)
 }
 ToolRun Gsn(const QStringList& args) { return Tool(kBuild + QStringLiteral("/tarquell-gsn"), args); }
 
-// The integrated loudness (EBU R128) of a 16-bit mono wave, its peak in dBFS, and the
-// silence (under -60 dBFS) at its start and end, in seconds.
+// The integrated loudness (EBU R128) of a 16-bit mono wave, its true peak (4x
+// oversampled, as a desktop's resampler may reach between the samples) in dBTP, its
+// first and last sample, and the silence (under -60 dBFS) at its start and end, in
+// seconds.
 struct Measured {
     double lufs = 0;
-    double peakDb = 0;
+    double truePeakDb = 0;
+    int first = 0;
+    int last = 0;
     double leadingSilence = 0;
     double trailingSilence = 0;
 };
@@ -46,11 +50,16 @@ Measured Measure(const QByteArray& wave, const WaveFormat& format)
 {
     const auto* samples = reinterpret_cast<const int16_t*>(wave.constData() + format.dataOffset);
     const size_t frames = size_t(format.dataSize / 2);
-    ebur128_state* state = ebur128_init(1, unsigned(format.rate), EBUR128_MODE_I);
+    ebur128_state* state = ebur128_init(1, unsigned(format.rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
     ebur128_add_frames_short(state, samples, frames);
     Measured m;
     ebur128_loudness_global(state, &m.lufs);
+    double truePeak = 0;
+    ebur128_true_peak(state, 0, &truePeak);
     ebur128_destroy(&state);
+    m.truePeakDb = 20 * std::log10(std::max(truePeak, 1e-9));
+    m.first = frames > 0 ? samples[0] : 0;
+    m.last = frames > 0 ? samples[frames - 1] : 0;
     const auto silent = [&](size_t i) { return std::abs(samples[i]) <= 32; };
     size_t lead = 0;
     while (lead < frames && silent(lead))
@@ -58,10 +67,6 @@ Measured Measure(const QByteArray& wave, const WaveFormat& format)
     size_t trail = 0;
     while (trail < frames && silent(frames - 1 - trail))
         ++trail;
-    int peak = 0;
-    for (size_t i = 0; i < frames; ++i)
-        peak = std::max(peak, std::abs(int(samples[i])));
-    m.peakDb = 20 * std::log10(std::max(peak, 1) / 32768.0);
     m.leadingSilence = double(lead) / format.rate;
     m.trailingSilence = double(trail) / format.rate;
     return m;
@@ -204,7 +209,10 @@ TEST(ShippedLibraries, TwelveGhostLibrariesOfTenSoundsOfOneLoudnessAndTheSystemL
                 EXPECT_LE(seconds, longSound ? 8.0 : 2.0) << i;
                 const Measured heard = Measure(item.Wave, *format);
                 EXPECT_NEAR(heard.lufs, -20, 1) << i;
-                EXPECT_LT(heard.peakDb, -1) << i;
+                EXPECT_LE(heard.truePeakDb, -1) << i;
+                // Within -40 dBFS of silence: no click where it starts or ends.
+                EXPECT_LE(std::abs(heard.first), 327) << i;
+                EXPECT_LE(std::abs(heard.last), 327) << i;
                 EXPECT_LE(heard.leadingSilence, 0.005) << i;
                 EXPECT_LE(heard.trailingSilence, 0.005) << i;
                 distinct.insert(item.Wave);
@@ -414,8 +422,12 @@ TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
     const QString cut =
         file("cut.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("data", Frames(100))).left(100));
     const QString noData = file("nodata.wav", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16))));
-    const QString out = dir.filePath(QStringLiteral("out.gsn"));
-    WriteAll(out, "old");
+    // An existing library may be packed over; it is untouched when packing fails.
+    const QByteArray library = ReadAll(kShipped + "0s.gsn");
+    const QString out = file("out.gsn", library);
+    const QString notes = file("notes.txt", "a user's own notes");
+    const QByteArray recording = ReadAll(wave);
+    const QString sameRecording = dir.path() + QStringLiteral("/./ok.wav");
 
     struct Case {
         QStringList args;
@@ -454,13 +466,32 @@ TEST(Packer, BadInputGetsOneLineErrorSayingWhyAndLeavesNoOutput)
         {{pack, out, "--description", "★", wave}, "outside Windows-1251"},
         {{pack, out, "--description", QString(256, 'd'), wave}, "longer than 255 bytes"},
         {{pack, out, "--description"}, "unknown option --description"},
+        // The library's name forgotten: the first wave would be replaced by a library.
+        {{pack, wave, text}, "ok.wav: exists and is not a sound library"},
+        {{pack, notes, wave}, "notes.txt: exists and is not a sound library"},
+        {{pack, out, wave, out}, "out.gsn: the library to write is also one of the waves to pack"},
+        {{pack, wave, "--compress", sameRecording}, "ok.wav: the library to write is also one of the waves"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const ToolRun run = Gsn(c.args);
         EXPECT_NE(run.code, 0);
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-        EXPECT_EQ(ReadAll(out), QByteArray("old")) << "the output is untouched";
+        EXPECT_TRUE(ReadAll(out) == library) << "the output is untouched";
+        EXPECT_TRUE(ReadAll(wave) == recording) << "so is every wave";
+        EXPECT_EQ(ReadAll(notes), QByteArray("a user's own notes"));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 12) << "no stray files";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 13) << "no stray files";
+}
+
+TEST(Packer, HelpShowsTheUsage)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolRun run = Gsn({QString::fromLatin1(option)});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: tarquell-gsn list FILE"))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("tarquell-gsn pack OUT.gsn"))) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
