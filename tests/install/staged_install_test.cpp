@@ -312,10 +312,15 @@ TEST_F(StagedInstall, CommandStartsTheProgramWithItsSoundsAndHelp)
     const QPoint help = MainPlaces::kHelp.center();
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                                         QString::number(help.x()), QString::number(help.y())});
+    // The recorder's shell makes the file before it writes the line: wait for the line.
+    const auto recorded = [&] {
+        QFile file(opened);
+        return file.open(QIODevice::ReadOnly) && file.readAll().endsWith('\n');
+    };
     QDeadlineTimer deadline(15000);
-    while (!QFileInfo::exists(opened) && !deadline.hasExpired()) {
+    while (!recorded() && !deadline.hasExpired()) {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        WaitUntil([&] { return QFileInfo::exists(opened); }, 200);
+        WaitUntil(recorded, 200);
     }
     QFile record(opened);
     ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << "the help button opened nothing";
