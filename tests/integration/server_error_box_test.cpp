@@ -55,7 +55,8 @@ TEST_P(ClientLeavesAroundTheBox, ServerGoesOnAfterTheBox)
         a.Abort();
     ASSERT_TRUE(WaitUntil([&] { return Connected() == 1; }));
     EXPECT_EQ(op.texts, QStringList{kNotAnInteger});
-    EXPECT_EQ(shell.beeps, 1);
+    // The connection thread sees the close first; its disconnect reaches the program later.
+    EXPECT_TRUE(WaitUntil([&] { return shell.beeps == 1; }));
 
     // The server goes on: the other connection is served, and the address may log in again.
     b.Send("");
