@@ -262,10 +262,16 @@ TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
     ProgramFolderOverride programFolder(folder.path());
     auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
     ASSERT_NE(service, nullptr);
+    // The sink plays, and the recorder records it, before the first sound: the monitor
+    // of a sink that idles records nothing, and a stream that wakes it is recorded only
+    // from some way into its sound (the first 150-290 ms missing). With the sink
+    // already running the same sound is recorded whole, its opening included.
+    sound_server::SinkKeptRunning running(server);
     Capture capture(server);
     GhostTurnWindows windows;
     fmSound->Settings.Value_Max = 100;
     fmSound->Player.LoadSystemLibrary();
+    ASSERT_TRUE(WaitUntil([&] { return !capture.Take().isEmpty(); }, 5000)) << "the recorder records";
 
     // The pan rises on the left to level 50, half the amplitude, for about 50 ms, then
     // moves to the right; each run starts where the last one ended, on the right.
