@@ -184,7 +184,10 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
 
     auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
     ASSERT_NE(service, nullptr) << "the program's own sound service plays";
+    // As below: a sink that idles until the first sound is recorded only from some way into it.
+    sound_server::SinkKeptRunning running(server);
     Capture capture(server);
+    ASSERT_TRUE(WaitUntil([&] { return !capture.Take().isEmpty(); }, 5000)) << "the recorder records";
     GhostTurnWindows windows;
     fmGhost->Roster.Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
 
