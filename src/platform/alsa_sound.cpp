@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -19,12 +20,24 @@ constexpr int kFormatExtensible = 0xFFFE;
 using Clock = LevelTimeline::Clock;
 constexpr int kPeriodsPerSecond = 100;  // written to the device 10 ms at a time
 constexpr int kStepsPerSecond = 1000;   // each millisecond of a sound takes its own levels
-constexpr unsigned kLatencyUs = 40000;  // queued in the device
+// What the device may queue, as a desktop player asks: the program stalled for a few
+// hundred milliseconds (a busy desktop) is not heard.
+constexpr unsigned kBufferUs = 500000;
 // A sound is heard no sooner than this after it was asked for. Its frames go to the
 // device ahead of time; by then every level change of the sound's first moments has
 // been made (a pan runs on at once), so each millisecond takes the levels set at the
-// same point of the sound's time. Longer than what the device queues and pulls ahead.
+// same point of the sound's time.
 constexpr auto kLead = std::chrono::milliseconds(100);
+// While its levels may still change (a pan, a ghost's position set just after the
+// sound starts), a sound is written only as far as its levels are known: the lead is
+// what is queued. Once they have stood still a while, it is written this far ahead of
+// them, filling the device's queue; a change after that is heard from the first
+// frame not yet written.
+constexpr auto kAhead = std::chrono::milliseconds(400);
+constexpr auto kLevelsSettleAfterRequest = std::chrono::milliseconds(200);
+constexpr auto kLevelsSettleAfterChange = std::chrono::milliseconds(50);
+// The device starts once this much is queued, so a restart after a stall has some reserve.
+constexpr auto kStartQueued = std::chrono::milliseconds(50);
 constexpr int kWaitStepMs = 10;
 constexpr uint32_t kFullLevels = 0xFFFFFFFF;
 }  // namespace
@@ -88,6 +101,13 @@ struct AlsaSoundService::Shared {
     {
         std::lock_guard lock(mutex);
         return quit || of != generation;
+    }
+    // Waits up to `d`, less when the request is replaced or stopped.
+    void WaitFor(Clock::duration d, uint64_t of)
+    {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::max<Clock::duration>(d, std::chrono::milliseconds(1)),
+                      [&] { return quit || of != generation; });
     }
     Outcome Play(const Request& request, uint64_t of);
     void Run();
@@ -207,7 +227,7 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
     if (snd_pcm_open(&pcm, device.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return Outcome::Finished;  // no output device: silence
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, unsigned(wave->rate), 1,
-                           kLatencyUs) < 0) {
+                           kBufferUs) < 0) {
         snd_pcm_close(pcm);
         return Outcome::Finished;
     }
@@ -217,6 +237,9 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
     const size_t total = size_t(wave->dataSize) / frameBytes;
     const size_t period = std::max<size_t>(32, size_t(wave->rate / kPeriodsPerSecond));
     const size_t step = std::max<size_t>(1, size_t(wave->rate / kStepsPerSecond));
+    const auto framesIn = [&](Clock::duration d) {
+        return d.count() <= 0 ? size_t(0) : size_t(std::chrono::duration<double>(d).count() * wave->rate);
+    };
     // Frame n of the sound is at request.asked + n / rate in the levels' time.
     const auto timeOf = [&](size_t frame) {
         return request.asked +
@@ -224,8 +247,25 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
     };
     // Silence first, for what is left of the lead once the device is open.
     const auto opened = Clock::now() - request.asked;
-    size_t silence =
-        opened < kLead ? size_t(std::chrono::duration<double>(kLead - opened).count() * wave->rate) : size_t(0);
+    size_t silence = opened < kLead ? framesIn(kLead - opened) : size_t(0);
+    {
+        // Set parameters start the device only once its whole queue is full.
+        snd_pcm_sw_params_t* sw = nullptr;
+        snd_pcm_sw_params_malloc(&sw);
+        if (sw && snd_pcm_sw_params_current(pcm, sw) == 0) {
+            const size_t start = std::clamp<size_t>(framesIn(kStartQueued), 1, std::max<size_t>(1, silence + total));
+            snd_pcm_sw_params_set_start_threshold(pcm, sw, snd_pcm_uframes_t(start));
+            snd_pcm_sw_params(pcm, sw);
+        }
+        snd_pcm_sw_params_free(sw);
+    }
+    // How far in the levels' time the sound may be written now.
+    const auto horizon = [&] {
+        const auto now = Clock::now();
+        const bool settled =
+            now - request.asked >= kLevelsSettleAfterRequest && now - levels.LastSet() >= kLevelsSettleAfterChange;
+        return settled ? now + kAhead : now;
+    };
     std::vector<int16_t> buffer;
     size_t next = 0;    // the first frame not yet converted
     size_t queued = 0;  // converted frames not yet written
@@ -242,7 +282,17 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
                 buffer.assign(queued * 2, 0);
                 silence -= queued;
             } else {
-                queued = std::min(period, total - next);
+                const auto until = horizon();
+                const size_t known = until < request.asked ? 0 : std::min(total, framesIn(until - request.asked) + 1);
+                if (known <= next || known - next < std::min(period, total - next)) {
+                    // Nothing more may be written yet: wait for the levels' time, or a new request.
+                    WaitFor(std::min<Clock::duration>(timeOf(std::min(next + period, total) - 1) - until,
+                                                      std::chrono::milliseconds(kWaitStepMs)),
+                            of);
+                    queued = written = 0;
+                    continue;
+                }
+                queued = std::min(period, known - next);
                 buffer.resize(queued * 2);
                 for (size_t done = 0; done < queued; done += step) {
                     const size_t count = std::min(step, queued - done);

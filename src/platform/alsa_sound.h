@@ -9,7 +9,10 @@
 // the levels set at that point of the sound's time, counted from the request, so a
 // change made while it plays is heard where it was made, the device's opening and
 // queue notwithstanding; for that a sound starts 100 ms after the request at the
-// soonest. The desktop's mixer is never touched.
+// soonest. Once its levels have stood still a while the device queues up to half a
+// second, so a busy desktop does not break the sound up; a level change after that
+// is heard from the first frame not yet queued. A new sound or a stop drops what is
+// queued. The desktop's mixer is never touched.
 #include <QByteArray>
 #include <memory>
 #include <optional>

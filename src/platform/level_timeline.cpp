@@ -20,3 +20,9 @@ uint32_t LevelTimeline::At(Clock::time_point at) const
                                         [](Clock::time_point t, const Change& c) { return t < c.at; });
     return after == changes_.begin() ? after->levels : std::prev(after)->levels;
 }
+
+LevelTimeline::Clock::time_point LevelTimeline::LastSet() const
+{
+    std::lock_guard lock(mutex_);
+    return changes_.back().at;
+}

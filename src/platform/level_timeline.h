@@ -19,6 +19,8 @@ public:
     // The levels in force at `at`: the last set at or before it; the oldest kept for an
     // earlier moment.
     uint32_t At(Clock::time_point at) const;
+    // When the levels were last set.
+    Clock::time_point LastSet() const;
 
 private:
     struct Change {

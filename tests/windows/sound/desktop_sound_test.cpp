@@ -8,6 +8,7 @@
 #include "support/ghost_turn_windows.h"
 #include "support/program_folder_override.h"
 #include "support/sound_fakes.h"
+#include "support/sound_server.h"
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
@@ -22,115 +23,12 @@
 #include <cmath>
 
 namespace {
-constexpr int kRate = 44100;
-constexpr double kAmplitude = 16384;
-const QString kSink = QStringLiteral("tarquell_speakers");
-
-class SoundServer {
-public:
-    ~SoundServer()
-    {
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            if (!daemon_.waitForFinished(5000))
-                daemon_.kill();
-            daemon_.waitForFinished(2000);
-        }
-    }
-
-    // Empty when the server runs, else why it could not start.
-    QString Start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-            return QStringLiteral("pulseaudio, pactl or parec is not installed");
-        QDir(dir_.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir_.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env.remove(QStringLiteral("PULSE_SERVER"));
-        daemon_.setProcessEnvironment(env);
-        daemon_.setProcessChannelMode(QProcess::MergedChannels);
-        daemon_.start(program,
-                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--realtime=no"),
-                       QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
-                       // Blocks go over the socket: this server's shared-memory path aborts under
-                       // load ("Cannot send block reference with non-registered memfd ID").
-                       QStringLiteral("--disable-shm=yes"),
-                       QStringLiteral("--load=module-null-sink sink_name=%1 rate=%2 channels=2").arg(kSink).arg(kRate),
-                       QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(Socket())});
-        if (!daemon_.waitForStarted(5000))
-            return QStringLiteral("pulseaudio does not start: ") + daemon_.errorString();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (daemon_.state() == QProcess::NotRunning)
-                return QStringLiteral("pulseaudio ended: ") + QString::fromLocal8Bit(daemon_.readAll());
-            if (QFile::exists(Socket()) && Pactl({QStringLiteral("info")}).contains(kSink))
-                return {};
-            QTest::qWait(100);
-        }
-        return QStringLiteral("pulseaudio did not answer within 10 s: ") + QString::fromLocal8Bit(daemon_.readAll());
-    }
-
-    QString Address() const { return QStringLiteral("unix:") + Socket(); }
-    QString Home() const { return dir_.path(); }
-
-    QString Pactl(const QStringList& args) const
-    {
-        QProcess pactl;
-        pactl.setProcessEnvironment(ClientEnvironment());
-        pactl.start(QStringLiteral("pactl"), args);
-        pactl.waitForFinished(10000);
-        return QString::fromUtf8(pactl.readAllStandardOutput());
-    }
-    QProcessEnvironment ClientEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), Address());
-        env.insert(QStringLiteral("HOME"), dir_.path());
-        return env;
-    }
-
-private:
-    QString Socket() const { return dir_.filePath(QStringLiteral("native")); }
-
-    QTemporaryDir dir_;
-    QProcess daemon_;
-};
-
-// Everything the sink plays, as 16-bit stereo at kRate.
-class Capture {
-public:
-    explicit Capture(const SoundServer& server)
-    {
-        parec_.setProcessEnvironment(server.ClientEnvironment());
-        parec_.start(QStringLiteral("parec"),
-                     {QStringLiteral("--device=%1.monitor").arg(kSink), QStringLiteral("--raw"),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                      QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10")});
-        parec_.waitForStarted(5000);
-    }
-    ~Capture()
-    {
-        parec_.terminate();
-        if (!parec_.waitForFinished(5000))
-            parec_.kill();
-        parec_.waitForFinished(2000);
-    }
-    // What arrived since the last call.
-    QByteArray Take()
-    {
-        parec_.waitForReadyRead(200);
-        return parec_.readAllStandardOutput();
-    }
-
-private:
-    QProcess parec_;
-};
+using sound_server::Capture;
+using sound_server::kAmplitude;
+using sound_server::kRate;
+using sound_server::kSink;
+using sound_server::SineWave;
+using sound_server::SoundServer;
 
 struct Levels {
     double left = 0;
@@ -176,26 +74,6 @@ Levels SettledLevels(const QByteArray& pcm)
     levels.left = median(left);
     levels.right = median(right);
     return levels;
-}
-
-// 1.2 s of a 1 kHz sine, mono, 16 bit.
-QByteArray SineWave()
-{
-    QByteArray pcm;
-    for (int i = 0; i < kRate * 12 / 10; ++i) {
-        const auto v = qint16(std::lround(kAmplitude * std::sin(2 * M_PI * 1000 * i / kRate)));
-        pcm.append(char(v & 0xFF));
-        pcm.append(char((v >> 8) & 0xFF));
-    }
-    auto le = [](quint32 v, int n) {
-        QByteArray b;
-        for (int i = 0; i < n; ++i)
-            b.append(char((v >> (8 * i)) & 0xFF));
-        return b;
-    };
-    const QByteArray fmt = le(1, 2) + le(1, 2) + le(kRate, 4) + le(kRate * 2, 4) + le(2, 2) + le(16, 2);
-    const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(pcm.size(), 4) + pcm;
-    return "RIFF" + le(body.size(), 4) + body;
 }
 
 void PutLibrary(const QString& path, int waves)
@@ -306,7 +184,10 @@ TEST(DesktopSound, GhostLevelsAreTheProgramsOwnStreamAndTheDesktopVolumeStaysPut
 
     auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
     ASSERT_NE(service, nullptr) << "the program's own sound service plays";
+    // As below: a sink that idles until the first sound is recorded only from some way into it.
+    sound_server::SinkKeptRunning running(server);
     Capture capture(server);
+    ASSERT_TRUE(WaitUntil([&] { return !capture.Take().isEmpty(); }, 5000)) << "the recorder records";
     GhostTurnWindows windows;
     fmGhost->Roster.Ghosts[1] = {QStringLiteral("Ghost_1"), true, 1, 1, 1, 1, 1, 3, 0, 0, 0};  // plumber, always
 
@@ -382,10 +263,16 @@ TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
     ProgramFolderOverride programFolder(folder.path());
     auto* service = dynamic_cast<AlsaSoundService*>(&Sound());
     ASSERT_NE(service, nullptr);
+    // The sink plays, and the recorder records it, before the first sound: the monitor
+    // of a sink that idles records nothing, and a stream that wakes it is recorded only
+    // from some way into its sound (the first 150-290 ms missing). With the sink
+    // already running the same sound is recorded whole, its opening included.
+    sound_server::SinkKeptRunning running(server);
     Capture capture(server);
     GhostTurnWindows windows;
     fmSound->Settings.Value_Max = 100;
     fmSound->Player.LoadSystemLibrary();
+    ASSERT_TRUE(WaitUntil([&] { return !capture.Take().isEmpty(); }, 5000)) << "the recorder records";
 
     // The pan rises on the left to level 50, half the amplitude, for about 50 ms, then
     // moves to the right; each run starts where the last one ended, on the right.
