@@ -22,7 +22,7 @@ const QString kShipped = QStringLiteral(TARQUELL_BUILD_DIR "/Res/Snd/");
 
 class NoSound : public SoundService {
 public:
-    void PlayWave(const QByteArray&) override {}
+    void PlayWave(const QByteArray&, const std::vector<PlannedLevels>&) override {}
     void StopSound() override {}
     void SetVolume(quint16, quint16) override {}
 };

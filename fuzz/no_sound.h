@@ -4,7 +4,7 @@
 
 class NoSound : public SoundService {
 public:
-    void PlayWave(const QByteArray&) override {}
+    void PlayWave(const QByteArray&, const std::vector<PlannedLevels>&) override {}
     void StopSound() override {}
     void SetVolume(quint16, quint16) override {}
 };

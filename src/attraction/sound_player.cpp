@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "attraction/sound_library_paths.h"
@@ -24,6 +25,45 @@ public:
     void LevelsSet(quint16, quint16) override {}
 };
 NoReport noReport;
+
+// The stereo position of a ghost sound's effect: left and right level, or none.
+std::optional<std::pair<qint32, qint32>> EffectPosition(qint32 effect)
+{
+    switch (effect) {
+    case 0:
+        return std::pair{50, 50};
+    case 1:
+        return std::pair{50, 0};
+    case 2:
+        return std::pair{0, 50};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The test sound's pan, one entry per level change: the left rises to 50 over 50 ms,
+// then the sound moves over to the right in another 50; a 1 ms pause follows each step.
+struct PanStep {
+    qint32 left;
+    qint32 right;
+    bool pauseAfter;
+};
+std::vector<PanStep> TestSoundPan(qint32 leftBefore)
+{
+    std::vector<PanStep> pan;
+    for (int s = 1; s <= 200; ++s) {
+        if (s == 1)
+            pan.push_back({leftBefore, 0, false});
+        if (s <= 50) {
+            pan.push_back({s, 0, true});
+        } else if (s >= 101 && s <= 150) {
+            pan.push_back({150 - s, s - 101, false});
+            pan.push_back({150 - s, s - 100, true});
+        }
+    }
+    return pan;
+}
+constexpr std::chrono::milliseconds kPanPause{1};
 }  // namespace
 
 SoundPlayer::SoundPlayer(SoundSettings& settings) : settings_(settings), report_(&noReport)
@@ -65,35 +105,25 @@ void SoundPlayer::PlayGhostSound()
     const qint32 number = active_->ActiveSoundNumber;
     if (WaveList_Ghost.Count() == 10 && number >= 0 && number < 10) {
         const QByteArray& wave = WaveList_Ghost.Items(number).Wave;
-        if (!wave.isEmpty())
-            Sound().PlayWave(wave);
+        if (!wave.isEmpty()) {
+            // The position the effect's tick will set goes with the sound, planned for
+            // the tick's time, so the sound can be queued ahead from its start.
+            std::vector<PlannedLevels> planned;
+            if (const auto position = EffectPosition(active_->ActiveSoundEffect))
+                planned.push_back(Planned(Timer_Effect.intervalAsDuration(), position->first, position->second));
+            Sound().PlayWave(wave, planned);
+        }
     }
     Timer_Effect.start();
 }
 
 void SoundPlayer::Timer_EffectTimer()
 {
-    switch (active_->ActiveSoundEffect) {
-    case 0:
-        LeftLevel = 50;
+    if (const auto position = EffectPosition(active_->ActiveSoundEffect)) {
+        LeftLevel = position->first;
         NewVol();
-        RightLevel = 50;
+        RightLevel = position->second;
         NewVol();
-        break;
-    case 1:
-        LeftLevel = 50;
-        NewVol();
-        RightLevel = 0;
-        NewVol();
-        break;
-    case 2:
-        LeftLevel = 0;
-        NewVol();
-        RightLevel = 50;
-        NewVol();
-        break;
-    default:
-        break;
     }
     Timer_Effect.stop();
 }
@@ -114,31 +144,33 @@ void SoundPlayer::LoadSystemLibrary()
 void SoundPlayer::PlaySystemSound(qint32 Index)
 {
     const QByteArray& wave = WaveList_Ghost.Items(Index).Wave;
-    for (int s = 1; s <= 200; ++s) {
-        if (s == 1) {
-            RightLevel = 0;
-            NewVol();
+    const std::vector<PanStep> pan = TestSoundPan(LeftLevel);
+    // The whole pan goes with the sound, each change at its point of the sound, so the
+    // sound can be queued ahead from its first moment; this thread then walks the pan
+    // step by step, showing each change as it comes to it.
+    const bool planned = !wave.isEmpty();
+    if (planned) {
+        std::vector<PlannedLevels> levels;
+        std::chrono::milliseconds at{0};
+        for (const PanStep& step : pan) {
+            levels.push_back(Planned(at, step.left, step.right));
+            if (step.pauseAfter)
+                at += kPanPause;
         }
-        if (s <= 50) {
-            LeftLevel = s;
-            NewVol();
-            // The pan's first levels are set before the sound is asked for, so they are
-            // the ones its first samples are heard with.
-            if (s == 1 && !wave.isEmpty())
-                Sound().PlayWave(wave);
-        } else if (s >= 101 && s <= 150) {
-            LeftLevel = 150 - s;
-            NewVol();
-            RightLevel = s - 100;
-            NewVol();
-        } else {
-            continue;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Sound().PlayWave(wave, levels);
+    }
+    for (const PanStep& step : pan) {
+        LeftLevel = step.left;
+        RightLevel = step.right;
+        SetLevels(!planned);
+        if (step.pauseAfter)
+            std::this_thread::sleep_for(kPanPause);
     }
 }
 
-void SoundPlayer::NewVol()
+void SoundPlayer::NewVol() { SetLevels(true); }
+
+std::pair<qint64, qint64> SoundPlayer::Levels(qint32 left, qint32 right)
 {
     qint32& Value_Max = settings_.Value_Max;
     if (Value_Max < 1 || Value_Max > 100) {
@@ -149,8 +181,19 @@ void SoundPlayer::NewVol()
     }
     // Extended precision and rounding half to even, as the levels were always computed.
     const long double factor = 100.0L / Value_Max * 655.35L;
-    const auto left = qint64(std::nearbyintl(factor * LeftLevel));
-    const auto right = qint64(std::nearbyintl(factor * RightLevel));
-    Sound().SetVolume(Level(left), Level(right));
+    return {qint64(std::nearbyintl(factor * left)), qint64(std::nearbyintl(factor * right))};
+}
+
+PlannedLevels SoundPlayer::Planned(std::chrono::milliseconds at, qint32 left, qint32 right)
+{
+    const auto [l, r] = Levels(left, right);
+    return {at, Level(l), Level(r)};
+}
+
+void SoundPlayer::SetLevels(bool toStream)
+{
+    const auto [left, right] = Levels(LeftLevel, RightLevel);
+    if (toStream)
+        Sound().SetVolume(Level(left), Level(right));
     report_->LevelsSet(quint16(left & 0xFFFF), quint16(right & 0xFFFF));
 }

@@ -8,6 +8,7 @@
 #include "attraction/active_ghost_state.h"
 #include "attraction/sound_settings.h"
 #include "attraction/wave_list.h"
+#include "platform/sound_service.h"
 
 enum class LibraryLoad { Ok, Damaged, Missing };
 
@@ -43,12 +44,19 @@ public:
     void PlayGhostSound();
     void LoadSystemLibrary();
     // Plays wave Index and pans it from left to right; returns when the pan is done.
+    // The pan's levels go to the sound service with the wave, planned.
     // Throws "List index out of bounds (%d)" for an Index outside the list.
     void PlaySystemSound(qint32 Index);
     void NewVol();
     void Timer_EffectTimer();
 
 private:
+    // The stream's levels for these left/right levels; brings Value_Max into range first.
+    std::pair<qint64, qint64> Levels(qint32 left, qint32 right);
+    PlannedLevels Planned(std::chrono::milliseconds at, qint32 left, qint32 right);
+    // Shows the levels of LeftLevel/RightLevel, and gives them to the stream if asked.
+    void SetLevels(bool toStream);
+
     SoundSettings& settings_;
     ActiveGhostState ownActive_;
     ActiveGhostState* active_ = &ownActive_;

@@ -23,21 +23,9 @@ constexpr int kStepsPerSecond = 1000;   // each millisecond of a sound takes its
 // What the device may queue, as a desktop player asks: the program stalled for a few
 // hundred milliseconds (a busy desktop) is not heard.
 constexpr unsigned kBufferUs = 500000;
-// A sound is heard no sooner than this after it was asked for. Its frames go to the
-// device ahead of time; by then every level change of the sound's first moments has
-// been made (a pan runs on at once), so each millisecond takes the levels set at the
-// same point of the sound's time.
-constexpr auto kLead = std::chrono::milliseconds(100);
-// While its levels may still change (a pan, a ghost's position set just after the
-// sound starts), a sound is written only as far as its levels are known: the lead is
-// what is queued. Once they have stood still a while, it is written this far ahead of
-// them, filling the device's queue; a change after that is heard from the first
-// frame not yet written.
-constexpr auto kAhead = std::chrono::milliseconds(400);
-constexpr auto kLevelsSettleAfterRequest = std::chrono::milliseconds(200);
-constexpr auto kLevelsSettleAfterChange = std::chrono::milliseconds(50);
-// The device starts once this much is queued, so a restart after a stall has some reserve.
-constexpr auto kStartQueued = std::chrono::milliseconds(50);
+// The device's queue is kept full: what a sound's first moments bring (a pan) comes
+// planned with it, so the levels of every frame are known when it is written, and a
+// change made with SetVolume is heard from the first frame not written yet.
 constexpr int kWaitStepMs = 10;
 constexpr uint32_t kFullLevels = 0xFFFFFFFF;
 }  // namespace
@@ -102,13 +90,6 @@ struct AlsaSoundService::Shared {
         std::lock_guard lock(mutex);
         return quit || of != generation;
     }
-    // Waits up to `d`, less when the request is replaced or stopped.
-    void WaitFor(Clock::duration d, uint64_t of)
-    {
-        std::unique_lock lock(mutex);
-        wake.wait_for(lock, std::max<Clock::duration>(d, std::chrono::milliseconds(1)),
-                      [&] { return quit || of != generation; });
-    }
     Outcome Play(const Request& request, uint64_t of);
     void Run();
 };
@@ -136,11 +117,16 @@ AlsaSoundService::~AlsaSoundService()
         worker_.detach();
 }
 
-void AlsaSoundService::PlayWave(const QByteArray& image)
+void AlsaSoundService::PlayWave(const QByteArray& image, const std::vector<PlannedLevels>& planned)
 {
     {
         std::lock_guard lock(shared_->mutex);
-        shared_->pending = Shared::Request{image, Clock::now()};  // shares the bytes: they stay alive while they play
+        const Clock::time_point asked = Clock::now();
+        std::vector<std::pair<Clock::duration, uint32_t>> changes;
+        for (const PlannedLevels& p : planned)
+            changes.emplace_back(p.at, uint32_t(p.left) << 16 | p.right);
+        shared_->levels.Plan(changes, asked);  // before the worker can write a frame of the sound
+        shared_->pending = Shared::Request{image, asked};  // shares the bytes: they stay alive while they play
         ++shared_->generation;
     }
     shared_->wake.notify_all();
@@ -237,70 +223,45 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
     const size_t total = size_t(wave->dataSize) / frameBytes;
     const size_t period = std::max<size_t>(32, size_t(wave->rate / kPeriodsPerSecond));
     const size_t step = std::max<size_t>(1, size_t(wave->rate / kStepsPerSecond));
-    const auto framesIn = [&](Clock::duration d) {
-        return d.count() <= 0 ? size_t(0) : size_t(std::chrono::duration<double>(d).count() * wave->rate);
-    };
     // Frame n of the sound is at request.asked + n / rate in the levels' time.
     const auto timeOf = [&](size_t frame) {
         return request.asked +
                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / wave->rate));
     };
-    // Silence first, for what is left of the lead once the device is open.
-    const auto opened = Clock::now() - request.asked;
-    size_t silence = opened < kLead ? framesIn(kLead - opened) : size_t(0);
     {
-        // Set parameters start the device only once its whole queue is full.
         snd_pcm_sw_params_t* sw = nullptr;
         snd_pcm_sw_params_malloc(&sw);
-        if (sw && snd_pcm_sw_params_current(pcm, sw) == 0) {
-            const size_t start = std::clamp<size_t>(framesIn(kStartQueued), 1, std::max<size_t>(1, silence + total));
+        snd_pcm_uframes_t bufferFrames = 0;
+        snd_pcm_uframes_t periodFrames = 0;
+        if (sw && snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) == 0) {
+            // The device starts once its queue is full: the writer fills it in a few
+            // milliseconds, and a stall meanwhile delays the sound rather than breaking
+            // it up. The same after a restart.
+            const size_t start = std::clamp<size_t>(bufferFrames, 1, total);
             snd_pcm_sw_params_set_start_threshold(pcm, sw, snd_pcm_uframes_t(start));
             snd_pcm_sw_params(pcm, sw);
         }
         snd_pcm_sw_params_free(sw);
     }
-    // How far in the levels' time the sound may be written now.
-    const auto horizon = [&] {
-        const auto now = Clock::now();
-        const bool settled =
-            now - request.asked >= kLevelsSettleAfterRequest && now - levels.LastSet() >= kLevelsSettleAfterChange;
-        return settled ? now + kAhead : now;
-    };
     std::vector<int16_t> buffer;
     size_t next = 0;    // the first frame not yet converted
     size_t queued = 0;  // converted frames not yet written
     size_t written = 0;
     Outcome outcome = Outcome::Finished;
-    while (silence > 0 || next < total || queued > written) {
+    while (next < total || queued > written) {
         if (Interrupted(of)) {
             outcome = Outcome::Interrupted;
             break;
         }
         if (written == queued) {
-            if (silence > 0) {
-                queued = std::min(period, silence);
-                buffer.assign(queued * 2, 0);
-                silence -= queued;
-            } else {
-                const auto until = horizon();
-                const size_t known = until < request.asked ? 0 : std::min(total, framesIn(until - request.asked) + 1);
-                if (known <= next || known - next < std::min(period, total - next)) {
-                    // Nothing more may be written yet: wait for the levels' time, or a new request.
-                    WaitFor(std::min<Clock::duration>(timeOf(std::min(next + period, total) - 1) - until,
-                                                      std::chrono::milliseconds(kWaitStepMs)),
-                            of);
-                    queued = written = 0;
-                    continue;
-                }
-                queued = std::min(period, known - next);
-                buffer.resize(queued * 2);
-                for (size_t done = 0; done < queued; done += step) {
-                    const size_t count = std::min(step, queued - done);
-                    ToStereo(*wave, frames + (next + done) * frameBytes, count, levels.At(timeOf(next + done)), buffer,
-                             done);
-                }
-                next += queued;
+            queued = std::min(period, total - next);
+            buffer.resize(queued * 2);
+            for (size_t done = 0; done < queued; done += step) {
+                const size_t count = std::min(step, queued - done);
+                ToStereo(*wave, frames + (next + done) * frameBytes, count, levels.At(timeOf(next + done)), buffer,
+                         done);
             }
+            next += queued;
             written = 0;
         }
         const snd_pcm_sframes_t n =

@@ -6,13 +6,12 @@
 //
 // Every wave goes out as 16-bit stereo, so a mono wave can be placed left or right:
 // the left/right levels are a gain on the samples. Each millisecond of a sound takes
-// the levels set at that point of the sound's time, counted from the request, so a
-// change made while it plays is heard where it was made, the device's opening and
-// queue notwithstanding; for that a sound starts 100 ms after the request at the
-// soonest. Once its levels have stood still a while the device queues up to half a
-// second, so a busy desktop does not break the sound up; a level change after that
-// is heard from the first frame not yet queued. A new sound or a stop drops what is
-// queued. The desktop's mixer is never touched.
+// the levels in force at that point of the sound's time, counted from the request;
+// a pan that comes planned with the sound is heard where it was planned, the
+// device's opening and queue notwithstanding. The device's half-second queue is
+// filled before it starts and kept full, so a busy desktop does not break a sound up;
+// a level change made with SetVolume is heard from the first frame not yet written. A
+// new sound or a stop drops what is queued. The desktop's mixer is never touched.
 #include <QByteArray>
 #include <memory>
 #include <optional>
@@ -31,7 +30,7 @@ public:
     explicit AlsaSoundService(QByteArray device = "default");
     ~AlsaSoundService() override;
 
-    void PlayWave(const QByteArray& image) override;
+    void PlayWave(const QByteArray& image, const std::vector<PlannedLevels>& planned = {}) override;
     void StopSound() override;
     void SetVolume(quint16 left, quint16 right) override;
     // Waits until the last request has played out or been dropped; for tests.

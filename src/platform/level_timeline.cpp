@@ -9,7 +9,12 @@ void LevelTimeline::Set(uint32_t levels, Clock::time_point at)
     std::lock_guard lock(mutex_);
     // Times only go forward; a change stamped earlier than the last one counts from it.
     changes_.push_back({std::max(at, changes_.back().at), levels});
-    while (changes_.size() > 1 && changes_[1].at < at - kKept)
+    Forget(at - kKept);
+}
+
+void LevelTimeline::Forget(Clock::time_point before)
+{
+    while (changes_.size() > 1 && changes_[1].at < before)
         changes_.pop_front();
 }
 
@@ -21,8 +26,12 @@ uint32_t LevelTimeline::At(Clock::time_point at) const
     return after == changes_.begin() ? after->levels : std::prev(after)->levels;
 }
 
-LevelTimeline::Clock::time_point LevelTimeline::LastSet() const
+void LevelTimeline::Plan(const std::vector<std::pair<Clock::duration, uint32_t>>& planned, Clock::time_point start)
 {
     std::lock_guard lock(mutex_);
-    return changes_.back().at;
+    for (Change& change : changes_)
+        change.at = std::min(change.at, start);
+    for (const auto& [offset, levels] : planned)
+        changes_.push_back({std::max(start + offset, changes_.back().at), levels});
+    Forget(start - kKept);
 }

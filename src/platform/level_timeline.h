@@ -1,12 +1,15 @@
 #pragma once
-// The left/right levels of the program's stream over the last few seconds, each with
-// the moment it was set. A sound's frames take the levels set at the same point of the
-// sound's own time, so a pan started with a sound is heard from the sound's start,
-// however long the device took to open and however far ahead it buffers.
+// The left/right levels of the program's stream over the last few seconds and the
+// next few, each with the moment it holds from. A sound's frames take the levels in
+// force at the same point of the sound's own time, so a pan that comes with a sound is
+// heard from the sound's start, however long the device took to open and however far
+// ahead it buffers.
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 class LevelTimeline {
 public:
@@ -19,10 +22,15 @@ public:
     // The levels in force at `at`: the last set at or before it; the oldest kept for an
     // earlier moment.
     uint32_t At(Clock::time_point at) const;
-    // When the levels were last set.
-    Clock::time_point LastSet() const;
+    // Changes planned from `start` on, each at its offset from it. Changes planned
+    // before for a later moment than `start` are made at `start` instead, in order, so
+    // levels left by a plan cut short are the ones it would have ended on.
+    void Plan(const std::vector<std::pair<Clock::duration, uint32_t>>& planned, Clock::time_point start);
 
 private:
+    // Drops the changes superseded before `before`; the caller holds the lock.
+    void Forget(Clock::time_point before);
+
     struct Change {
         Clock::time_point at;
         uint32_t levels;

@@ -132,11 +132,16 @@ TEST_F(SoundPlayerTest, EachLibraryStatePlaysOnlyFromTenWavesAndStillSetsTheLeve
         EXPECT_EQ(report.load, c.status);
         EXPECT_EQ(report.waveCount, c.count);
         EXPECT_EQ(sound.played, c.played.isEmpty() ? std::vector<QByteArray>{} : std::vector{c.played});
+        // A sound that plays brings the position the tick will set, planned for the tick.
+        const size_t planned = c.played.isEmpty() ? 0 : 1;
+        if (planned) {
+            EXPECT_EQ(sound.plans.back(), (std::vector{PlannedLevels{std::chrono::milliseconds(100), 32767, 0}}));
+        }
 
         QSignalSpy ticks(&player.Timer_Effect, &QTimer::timeout);
         ASSERT_TRUE(ticks.wait(5000));
         EXPECT_FALSE(player.Timer_Effect.isActive()) << "one tick only";
-        ASSERT_EQ(sound.volumes.size(), 2u);
+        ASSERT_EQ(sound.volumes.size(), planned + 2);
         EXPECT_EQ(sound.volumes.back(), std::make_pair(quint16(32767), quint16(0)));
         EXPECT_EQ(report.levels, std::make_pair(quint16(32767), quint16(0)));
     }
@@ -212,10 +217,25 @@ TEST_F(SoundPlayerTest, SystemSoundPansFromLeftToRightIn151Updates)
     EXPECT_EQ(sound.volumes[150], std::make_pair(quint16(0), quint16(32767)));
     EXPECT_EQ((std::pair{player.LeftLevel, player.RightLevel}), (std::pair{0, 50}));
 
+    // A wave that plays brings its pan along, each change at its point of the sound
+    // (a millisecond per pause); the pan as shown changes no level on its own.
+    report.levels = {};
     player.PlaySystemSound(0);
     EXPECT_EQ(sound.played, std::vector{Wave(QStringLiteral("zero"))});
-    EXPECT_EQ(sound.volumesBeforePlay, std::vector<size_t>{151 + 2})
-        << "the wave is asked for once the pan's first levels are set, so its first samples have them";
+    EXPECT_EQ(sound.volumesBeforePlay, std::vector<size_t>{151});
+    ASSERT_EQ(sound.volumes.size(), 151u + 151u) << "nothing set beside the plan";
+    ASSERT_EQ(sound.plans.size(), 1u);
+    const std::vector<PlannedLevels>& pan = sound.plans[0];
+    ASSERT_EQ(pan.size(), 151u);
+    using std::chrono::milliseconds;
+    EXPECT_EQ(pan[0], (PlannedLevels{milliseconds(0), 0, 0})) << "left where the last pan ended, right off";
+    EXPECT_EQ(pan[1], (PlannedLevels{milliseconds(0), 655, 0}));
+    EXPECT_EQ(pan[50], (PlannedLevels{milliseconds(49), 32767, 0}));
+    EXPECT_EQ(pan[51], (PlannedLevels{milliseconds(50), 32112, 0}));
+    EXPECT_EQ(pan[52], (PlannedLevels{milliseconds(50), 32112, 655}));
+    EXPECT_EQ(pan[150], (PlannedLevels{milliseconds(99), 0, 32767}));
+    EXPECT_EQ(report.levels, std::make_pair(quint16(0), quint16(32767))) << "the pan shown to its end";
+    EXPECT_EQ((std::pair{player.LeftLevel, player.RightLevel}), (std::pair{0, 50}));
 }
 
 TEST_F(SoundPlayerTest, SystemSoundOutsideTheListRaisesTheIndexErrorAndDoesNothing)

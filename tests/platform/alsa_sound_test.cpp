@@ -129,7 +129,7 @@ TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
         ASSERT_TRUE(service.WaitUntilIdle(20000));
         const QByteArray expected = Stereo16(frames, c.channels, c.bits, c.left, c.right);
         const QByteArray output = ReadAll(out);
-        // The sound starts at most 100 ms after it was asked for, silence before it.
+        // Nothing but silence comes before the sound, if anything.
         ASSERT_GE(output.size(), expected.size());
         const QByteArray lead = output.left(output.size() - expected.size());
         EXPECT_LE(lead.size(), c.rate / 10 * 4);
@@ -143,8 +143,8 @@ TEST(AlsaSoundService, PlaysEveryWaveAsStereoScaledByTheStreamLevels)
 }
 
 // A device that opens late, here a file that is a pipe nobody reads yet: the sound's
-// first samples still take the levels in force when it was asked for, and a change made
-// just after is heard just after, not from the start.
+// first samples still take the levels in force when it was asked for, and a change
+// planned with it is heard at its point of the sound, not from the start.
 TEST(AlsaSoundService, ASoundOnADeviceThatOpensLateStartsWithTheLevelsItWasAskedWith)
 {
     AlsaSandbox sandbox;
@@ -161,11 +161,9 @@ TEST(AlsaSoundService, ASoundOnADeviceThatOpensLateStartsWithTheLevelsItWasAsked
     service.SetVolume(0, 65535);  // where the last sound ended
     service.SetVolume(655, 0);
     const auto asked = std::chrono::steady_clock::now();
-    service.PlayWave(WaveImage(1, kRate, 16, frames));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the pan's next step
-    const auto changed = std::chrono::steady_clock::now();
-    service.SetVolume(0, 32767);
-    // The device stays shut for three times the lead the service gives itself.
+    const auto changed = std::chrono::milliseconds(5);  // the pan's next step
+    service.PlayWave(WaveImage(1, kRate, 16, frames), {{changed, 0, 32767}});
+    // The device stays shut for 300 ms.
     std::this_thread::sleep_until(asked + std::chrono::milliseconds(300));
     const QByteArray output = ReadAll(out);
     ASSERT_TRUE(service.WaitUntilIdle(20000));
@@ -181,7 +179,7 @@ TEST(AlsaSoundService, ASoundOnADeviceThatOpensLateStartsWithTheLevelsItWasAsked
     // 20 ms after the change in the sound's own time.
     const qsizetype later =
         first +
-        qsizetype(std::chrono::duration<double>(changed - asked + std::chrono::milliseconds(20)).count() * kRate);
+        qsizetype(std::chrono::duration<double>(changed + std::chrono::milliseconds(20)).count() * kRate);
     ASSERT_LT(later, count);
     EXPECT_EQ(samples[2 * later], 0);
     EXPECT_EQ(samples[2 * later + 1], kValue * 32767 / 65535) << "the change heard where it was made";

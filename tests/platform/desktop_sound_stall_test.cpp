@@ -1,6 +1,7 @@
 // The program's sound service in a process of its own, on a private sound server, as a
 // busy desktop treats it: stopped now and then, asked for sound after sound.
 #include "support/event_wait.h"
+#include "support/named_rows.h"
 #include "support/sound_server.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
-#include <thread>
+#include <functional>
 #include <vector>
 
 using sound_server::Capture;
@@ -62,15 +63,16 @@ void Quiet(Capture& capture)
         10000));
 }
 
-// Stops processes for a moment, as a loaded scheduler may.
-void Stall(std::initializer_list<QProcess*> processes, std::chrono::milliseconds pause)
+// Stops processes for a moment, as a loaded scheduler may, and listens meanwhile.
+void Stall(std::initializer_list<QProcess*> processes, std::chrono::milliseconds pause,
+           const std::function<void(std::chrono::milliseconds)>& listen)
 {
     std::vector<pid_t> stopped;
     for (QProcess* process : processes) {
         if (process->state() == QProcess::Running && ::kill(pid_t(process->processId()), SIGSTOP) == 0)
             stopped.push_back(pid_t(process->processId()));
     }
-    std::this_thread::sleep_for(pause);
+    listen(pause);
     for (pid_t pid : stopped)
         ::kill(pid, SIGCONT);
 }
@@ -128,7 +130,7 @@ TEST(DesktopSound, ASoundRidesOutStallsOfItsPlayerAsADesktopPlayerDoes)
     // Every 1.3 s, both players stop for 300 ms.
     for (int stall = 0; stall < 3; ++stall) {
         listen(std::chrono::milliseconds(1000));
-        Stall({&player, &paplay}, std::chrono::milliseconds(300));
+        Stall({&player, &paplay}, std::chrono::milliseconds(300), listen);
     }
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -151,9 +153,21 @@ TEST(DesktopSound, ASoundRidesOutStallsOfItsPlayerAsADesktopPlayerDoes)
     EXPECT_GE(double(sounded) / kRate, kSeconds - 0.02) << "the whole sound was heard: " << Described(ourRuns);
 }
 
-// Ten test sounds asked 1.2 s apart, each with its pan: ten starts heard, each sound whole.
-TEST(DesktopSound, SoundsAskedOneAfterAnotherAreEachHeard)
+// Test sounds asked 1.2 s apart, each with its pan: every start heard, each sound whole,
+// on a quiet desktop and when the player stops for 300 ms just after each request,
+// while the sound is barely under way.
+struct SeriesCase {
+    const char* name;
+    int sounds;
+    bool stallAfterEachRequest;
+};
+void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundSeries : public ::testing::TestWithParam<SeriesCase> {};
+
+TEST_P(SoundSeries, EverySoundIsHeardWhole)
 {
+    const SeriesCase c = GetParam();
     SoundServer server;
     if (const QString why = server.Start(); !why.isEmpty())
         GTEST_SKIP() << "no sound server could be started here: " << why.toStdString();
@@ -164,19 +178,34 @@ TEST(DesktopSound, SoundsAskedOneAfterAnotherAreEachHeard)
     QProcess player;
     player.setProcessEnvironment(server.ClientEnvironment());
     QByteArray heard;
+    const auto listen = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        do {
+            heard += capture.Take();
+        } while (std::chrono::steady_clock::now() < until);
+    };
     Quiet(capture);
-    player.start(QStringLiteral(TARQUELL_SOUND_PLAY_PROCESS), {wave, QStringLiteral("10"), QStringLiteral("1200")});
+    player.start(QStringLiteral(TARQUELL_SOUND_PLAY_PROCESS),
+                 {wave, QString::number(c.sounds), QStringLiteral("1200")});
     ASSERT_TRUE(WaitUntil(
         [&] {
-            heard += capture.Take();
+            listen(std::chrono::milliseconds(2));
+            if (c.stallAfterEachRequest && player.canReadLine() && player.readLine() == "asked\n") {
+                listen(std::chrono::milliseconds(20));
+                Stall({&player}, std::chrono::milliseconds(300), listen);
+            }
             return player.state() == QProcess::NotRunning;
         },
         30000));
     EXPECT_EQ(player.exitCode(), 0);
-    for (int i = 0; i < 3; ++i)
-        heard += capture.Take();
+    listen(std::chrono::milliseconds(300));
     const auto runs = Sounding(heard, kRate / 200);
-    ASSERT_EQ(runs.size(), 10u) << Described(runs);
+    ASSERT_EQ(runs.size(), size_t(c.sounds)) << Described(runs);
     for (const auto& [from, to] : runs)
         EXPECT_NEAR(double(to - from) / kRate, 0.5, 0.02) << "a sound heard whole: " << Described(runs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundSeries,
+                         ::testing::Values(SeriesCase{"OnAQuietDesktop", 10, false},
+                                           SeriesCase{"PlayerStoppedJustAfterEachRequest", 5, true}),
+                         RowName());

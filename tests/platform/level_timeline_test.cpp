@@ -46,3 +46,22 @@ TEST(LevelTimeline, ForgetsOldChangesButKeepsTheOneInForce)
     EXPECT_EQ(timeline.At(t0 + LevelTimeline::kKept), 2u) << "still in force at the horizon";
     EXPECT_EQ(timeline.At(t0 + LevelTimeline::kKept + milliseconds(500)), 3u);
 }
+
+// A sound's planned changes hold from their offsets on; the next sound's plan makes what
+// the last one had not reached yet at once, so the levels end where that plan ended.
+TEST(LevelTimeline, PlannedChangesHoldFromTheirPointsAndACutShortPlanEndsAtOnce)
+{
+    const Clock::time_point t0 = Clock::now();
+    LevelTimeline timeline(7);
+    timeline.Plan({{milliseconds(0), 1}, {milliseconds(50), 2}, {milliseconds(100), 3}}, t0);
+    EXPECT_EQ(timeline.At(t0 - milliseconds(1)), 7u);
+    EXPECT_EQ(timeline.At(t0 + milliseconds(49)), 1u);
+    EXPECT_EQ(timeline.At(t0 + milliseconds(50)), 2u);
+    EXPECT_EQ(timeline.At(t0 + milliseconds(5000)), 3u);
+
+    timeline.Plan({{milliseconds(40), 4}}, t0 + milliseconds(60));
+    EXPECT_EQ(timeline.At(t0 + milliseconds(55)), 2u) << "what was reached stays";
+    EXPECT_EQ(timeline.At(t0 + milliseconds(60)), 3u) << "the rest of the old plan at once";
+    EXPECT_EQ(timeline.At(t0 + milliseconds(99)), 3u);
+    EXPECT_EQ(timeline.At(t0 + milliseconds(100)), 4u);
+}

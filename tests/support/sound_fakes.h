@@ -5,11 +5,17 @@
 #include <QByteArray>
 #include <QTime>
 #include <deque>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/random_source.h"
 #include "platform/sound_service.h"
+
+inline void PrintTo(const PlannedLevels& p, std::ostream* os)
+{
+    *os << p.at.count() << " ms: " << p.left << "/" << p.right;
+}
 
 class SoundRecorder : public SoundService {
 public:
@@ -18,16 +24,20 @@ public:
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-    void PlayWave(const QByteArray& image) override
+    void PlayWave(const QByteArray& image, const std::vector<PlannedLevels>& planned = {}) override
     {
         played.push_back(image);
         volumesBeforePlay.push_back(volumes.size());
+        plans.push_back(planned);
+        for (const PlannedLevels& p : planned)
+            volumes.emplace_back(p.left, p.right);
     }
     void StopSound() override { ++stops; }
     void SetVolume(quint16 left, quint16 right) override { volumes.emplace_back(left, right); }
 
     std::vector<QByteArray> played;
     std::vector<size_t> volumesBeforePlay;  // how many level changes came before each play
+    std::vector<std::vector<PlannedLevels>> plans;  // what each play brought with it, also in volumes
     int stops = 0;
     std::vector<std::pair<quint16, quint16>> volumes;
 

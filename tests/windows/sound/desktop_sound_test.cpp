@@ -285,7 +285,9 @@ TEST(DesktopSound, TheTestSoundsPanIsHeardFromTheSoundsStart)
         const PanHeard heard = HeardPan(TakeSound(capture, *service));
         ASSERT_TRUE(service->WaitUntilIdle(10000));
         EXPECT_GE(heard.topLeft, 0.9 * top) << "the left level reached during the pan";
-        EXPECT_LE(heard.firstLeft, 0.1) << "the sound starts with the pan's first, low left levels";
+        // The left rises a hundredth a millisecond; the sink's monitor may miss the first
+        // few milliseconds of a stream that the sink mixes in at once.
+        EXPECT_LE(heard.firstLeft, 0.15) << "the sound starts with the pan's first, low left levels";
         EXPECT_LE(heard.firstRight, 0.01) << "and not on the right, where the last pan ended";
     }
 }
