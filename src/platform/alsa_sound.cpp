@@ -125,7 +125,7 @@ void AlsaSoundService::PlayWave(const QByteArray& image, const std::vector<Plann
         std::vector<std::pair<Clock::duration, uint32_t>> changes;
         for (const PlannedLevels& p : planned)
             changes.emplace_back(p.at, uint32_t(p.left) << 16 | p.right);
-        shared_->levels.Plan(changes, asked);  // before the worker can write a frame of the sound
+        shared_->levels.Plan(changes, asked);              // before the worker can write a frame of the sound
         shared_->pending = Shared::Request{image, asked};  // shares the bytes: they stay alive while they play
         ++shared_->generation;
     }
@@ -233,7 +233,8 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
         snd_pcm_sw_params_malloc(&sw);
         snd_pcm_uframes_t bufferFrames = 0;
         snd_pcm_uframes_t periodFrames = 0;
-        if (sw && snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) == 0) {
+        if (sw && snd_pcm_sw_params_current(pcm, sw) == 0 &&
+            snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) == 0) {
             // The device starts once its queue is full: the writer fills it in a few
             // milliseconds, and a stall meanwhile delays the sound rather than breaking
             // it up. The same after a restart.

@@ -178,8 +178,7 @@ TEST(AlsaSoundService, ASoundOnADeviceThatOpensLateStartsWithTheLevelsItWasAsked
     EXPECT_EQ(samples[2 * first + 1], 0) << "and nothing on the right";
     // 20 ms after the change in the sound's own time.
     const qsizetype later =
-        first +
-        qsizetype(std::chrono::duration<double>(changed + std::chrono::milliseconds(20)).count() * kRate);
+        first + qsizetype(std::chrono::duration<double>(changed + std::chrono::milliseconds(20)).count() * kRate);
     ASSERT_LT(later, count);
     EXPECT_EQ(samples[2 * later], 0);
     EXPECT_EQ(samples[2 * later + 1], kValue * 32767 / 65535) << "the change heard where it was made";

@@ -36,7 +36,7 @@ public:
     void SetVolume(quint16 left, quint16 right) override { volumes.emplace_back(left, right); }
 
     std::vector<QByteArray> played;
-    std::vector<size_t> volumesBeforePlay;  // how many level changes came before each play
+    std::vector<size_t> volumesBeforePlay;          // how many level changes came before each play
     std::vector<std::vector<PlannedLevels>> plans;  // what each play brought with it, also in volumes
     int stops = 0;
     std::vector<std::pair<quint16, quint16>> volumes;
