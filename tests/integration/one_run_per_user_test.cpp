@@ -308,3 +308,60 @@ TEST(OneRunPerUserDesktop, ASecondStartBringsTheWindowBackFromTheTray)
     EXPECT_TRUE(WaitUntil([&] { return !ShownMainWindow(x.Display(), pid).isEmpty(); }, 1000));
     EXPECT_EQ(first.Terminate(), 0);
 }
+
+// A window the program has open in front of its main window (the sound window here)
+// comes back in front, and has the focus, when the program is started again while
+// both are minimised.
+TEST(OneRunPerUserDesktop, ASecondStartBringsAnOpenWindowBackInFront)
+{
+    XServer x;
+    ASSERT_TRUE(x.Running());
+    DesktopPart windowManager(x.Display(), QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ProgramProcess first(QStringLiteral("xcb"));
+    first.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
+    first.Start();
+    ASSERT_TRUE(first.WaitUntilRunning());
+    const qint64 pid = first.process().processId();
+    QString window;
+    ASSERT_TRUE(WaitUntil([&] { return !(window = ShownMainWindow(x.Display(), pid)).isEmpty(); }, 20000));
+    const auto shown = [&] {
+        return Tool(x.Display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                  QString::number(pid)})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+
+    // The "Звук" label on the bar at the foot of the window opens the sound window.
+    QString sound;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Tool(x.Display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("405"),
+                               QStringLiteral("543")});
+            QThread::msleep(300);  // past a hover tick of the window
+            Tool(x.Display(), {QStringLiteral("click"), QStringLiteral("1")});
+            return WaitUntil(
+                [&] {
+                    for (const QString& w : shown())
+                        if (w != window)
+                            sound = w;
+                    return !sound.isEmpty();
+                },
+                1000);
+        },
+        15000));
+
+    Tool(x.Display(), {QStringLiteral("windowminimize"), sound});
+    Tool(x.Display(), {QStringLiteral("windowminimize"), window});
+    ASSERT_TRUE(WaitUntil([&] { return shown().isEmpty(); }, 5000)) << "both minimised";
+
+    const SecondStart second = StartAgain(first);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QStringList now = shown();
+            return now.contains(window) && now.contains(sound) &&
+                   Tool(x.Display(), {QStringLiteral("getactivewindow")}).trimmed() == sound;
+        },
+        5000))
+        << "shown: " << shown().join(u' ').toStdString();
+    EXPECT_EQ(first.Terminate(), 0);
+}
