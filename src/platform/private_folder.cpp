@@ -21,15 +21,20 @@ bool IsRuntimeFolder(const QString& path)
 
 std::optional<QString> PrivateFolder(QString* why)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return PrivateFolder(QProcessEnvironment::systemEnvironment(), why);
+}
+
+std::optional<QString> PrivateFolder(const QProcessEnvironment& env, QString* why)
+{
+    const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsRuntimeFolder(runtime))
         return QDir::cleanPath(runtime);
 
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    QString cache = env.value(QStringLiteral("XDG_CACHE_HOME"));
     if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
         // Without a home of its own the program makes nothing elsewhere (Qt would take
         // the root of the file system for it).
-        const QString home = qEnvironmentVariable("HOME");
+        const QString home = env.value(QStringLiteral("HOME"));
         if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir()) {
             if (why)
                 *why = QStringLiteral("neither XDG_RUNTIME_DIR nor HOME names a folder of this user's");

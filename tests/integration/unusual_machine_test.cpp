@@ -1,5 +1,6 @@
 // The real program on machines set up unusually: few descriptors, a disk that fills
 // while it runs, an environment that names no folder for the settings.
+#include "platform/descriptor_budget.h"
 #include "platform/registry.h"
 #include "platform/registry_keys.h"
 #include "support/event_wait.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -150,7 +152,14 @@ TEST(UnusualMachine, IdleConnectionsUnderALowDescriptorLimitLeaveRoomForLoginsAn
     for (int machine = 2; machine < 24; ++machine)
         for (int i = 0; i < 10; ++i)
             idle.push_back(std::make_unique<RawConnection>(quint16(port), QStringLiteral("127.0.0.%1").arg(machine)));
-    QThread::msleep(1000);  // the program takes them in
+    // The program takes them all in: it keeps as many as its share of the descriptors
+    // allows and closes the others, the oldest first.
+    const int kept = FitDescriptorBudget(160).clientServer;
+    const auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->ClosedByPeer(); });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return closed() >= std::ssize(idle) - kept; }, 10000))
+        << closed() << " of " << idle.size() << " closed, " << kept << " to be kept";
 
     const double cores = CoresUsedOver(program.process().processId(), 3000);
     RecordProperty("cores_used", std::to_string(cores));

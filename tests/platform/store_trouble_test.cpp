@@ -2,6 +2,7 @@
 // settings path longer than SQLite accepts, an environment that names no folder.
 #include "platform/registry.h"
 #include "platform/store_notice.h"
+#include "support/environment_value.h"
 #include "support/named_rows.h"
 #include "support/recorders.h"
 #include "support/scratch_mount.h"
@@ -29,31 +30,6 @@ void RunningSave(qint32 value)
     }
     RegistryHive::Instance().Usable();  // waits for the commit
 }
-
-// Sets or unsets (null) an environment variable for one scope.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-    {
-        old_ = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvironmentValue()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 struct FolderRow {
     const char* name;

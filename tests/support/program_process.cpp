@@ -1,5 +1,6 @@
 #include "support/program_process.h"
 
+#include "platform/private_folder.h"
 #include "platform/single_instance.h"
 
 #include <sched.h>
@@ -78,18 +79,12 @@ void ProgramProcess::Start()
     process_.waitForStarted(10000);
 }
 
-// The hand-over socket of the program's environment: its run-time folder, or its cache
-// folder under its home.
+// The hand-over socket of the program's environment; none when that environment gives
+// it no private folder.
 QString ProgramProcess::HandOverPath() const
 {
-    const QProcessEnvironment env = process_.processEnvironment();
-    QString folder = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    if (folder.isEmpty()) {
-        const QString cache = env.value(QStringLiteral("XDG_CACHE_HOME"));
-        folder = (cache.isEmpty() ? env.value(QStringLiteral("HOME")) + QStringLiteral("/.cache") : cache) +
-                 QStringLiteral("/tarquell");
-    }
-    return SingleInstance::HandOverPath(folder, QFileInfo(HivePath()).path());
+    const std::optional<QString> folder = PrivateFolder(process_.processEnvironment());
+    return folder ? SingleInstance::HandOverPath(*folder, QFileInfo(HivePath()).path()) : QString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // reads nothing: nothing on the client side takes the bytes off the wire.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QHostAddress>
@@ -29,6 +30,14 @@ public:
     ~RawConnection() { ::close(fd_); }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
+
+    // Whether the other end has closed the connection (or reset it), as far as this end
+    // can see now.
+    bool ClosedByPeer() const
+    {
+        pollfd entry{fd_, POLLRDHUP, 0};
+        return ::poll(&entry, 1, 0) == 1 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
 
 private:
     int fd_;
