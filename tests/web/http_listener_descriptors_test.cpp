@@ -13,14 +13,6 @@
 
 #include <chrono>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARQUELL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARQUELL_SANITIZED 1
-#endif
-#endif
-
 namespace {
 const std::string kGood = "GET /manage HTTP/1.1\r\nAuthorization: Basic dXNlcjox\r\n\r\n";  // user:1
 
@@ -65,11 +57,6 @@ double ProcessorSeconds()
 
 TEST(HttpListenerDescriptors, WithNoDescriptorLeftTheOldestUnfinishedGoesAndAGoodRequestGetsIn)
 {
-#ifdef TARQUELL_SANITIZED
-    // The sanitizers' runtime opens files of its own (to report, to read the memory map),
-    // which this test takes away from the process.
-    GTEST_SKIP() << "no descriptor is left for the sanitizers' own files";
-#endif
     const int port = FreePort();
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
