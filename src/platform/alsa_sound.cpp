@@ -18,7 +18,7 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 constexpr int kFormatPcm = 1;
 constexpr int kFormatExtensible = 0xFFFE;
 using Clock = LevelTimeline::Clock;
-constexpr int kPeriodsPerSecond = 100;  // written to the device 10 ms at a time
+constexpr int kPeriodsPerSecond = 100;  // once the queue is full, written 10 ms at a time
 constexpr int kStepsPerSecond = 1000;   // each millisecond of a sound takes its own levels
 // What the device may queue, as a desktop player asks: the program stalled for a few
 // hundred milliseconds (a busy desktop) is not heard.
@@ -255,7 +255,10 @@ Outcome AlsaSoundService::Shared::Play(const Request& request, uint64_t of)
             break;
         }
         if (written == queued) {
-            queued = std::min(period, total - next);
+            // As much as the device has room for, in one write: its queue is filled at
+            // once before it starts, never left half-filled by a stall between writes.
+            const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm);
+            queued = std::min(std::max(period, room > 0 ? size_t(room) : size_t(0)), total - next);
             buffer.resize(queued * 2);
             for (size_t done = 0; done < queued; done += step) {
                 const size_t count = std::min(step, queued - done);
