@@ -117,8 +117,7 @@ TEST_P(ProgramWithClientBox, EndsWithExitCodeZeroAndSettingsWritten)
             client = std::make_unique<LineClient>();
             if (!client->Connect(quint16(port)))
                 return;
-            client->Send("login|Client_1|Zt_1");
-            if (!client->Receive(10).contains(QStringLiteral("LoggedAs|Client_1")))
+            if (!client->LogIn(1))
                 return;
             client->Send("ExecCommand|abc");
             if (c.leaves == Leaves::BeforeTheBox)
@@ -236,8 +235,7 @@ TEST_P(EachWayOfClosing, TheQueuedAndTheNextClientErrorShowTheirBoxes)
             client = std::make_unique<LineClient>();
             if (!client->Connect(quint16(port)))
                 return;
-            client->Send("login|Client_1|Zt_1");
-            if (!client->Receive(10).contains(QStringLiteral("LoggedAs|Client_1")))
+            if (!client->LogIn(1))
                 return;
             client->Send("ExecCommand|abc");
             break;

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QThread>
 #include <cstring>
+#include <functional>
 
 namespace {
 constexpr uid_t kOtherUser = 65534;  // nobody
@@ -235,18 +236,52 @@ QString Tool(const QString& display, const QStringList& arguments)
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }
 
+// The X windows of the process that are shown.
+QStringList ShownWindows(const QString& display, qint64 pid)
+{
+    return Tool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(pid)})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 // The X window of the process's main window (800 x 600) while it is shown.
 QString ShownMainWindow(const QString& display, qint64 pid)
 {
-    const QString found = Tool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--pid"), QString::number(pid)});
-    for (const QString& window : found.split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& window : ShownWindows(display, pid)) {
         const QString geometry =
             Tool(display, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
         if (geometry.contains(QStringLiteral("WIDTH=800\n")) && geometry.contains(QStringLiteral("HEIGHT=600\n")))
             return window;
     }
     return QString();
+}
+
+// The first program on the display, started and its main window shown: that window,
+// or nothing when it did not show.
+QString StartShown(ProgramProcess& program, const QString& display)
+{
+    program.SetEnvironment(QStringLiteral("DISPLAY"), display);
+    program.Start();
+    if (!program.WaitUntilRunning())
+        return QString();
+    QString window;
+    WaitUntil([&] { return !(window = ShownMainWindow(display, program.process().processId())).isEmpty(); }, 20000);
+    return window;
+}
+
+// A click at a point of the window as the user makes it: the pointer rests there past a
+// hover tick of the window, then the click; again until `done` holds, for 15 s at most.
+bool ClickUntil(const QString& display, const QString& window, int x, int y, const std::function<bool()>& done)
+{
+    return WaitUntil(
+        [&] {
+            Tool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                           QString::number(y)});
+            QThread::msleep(300);
+            Tool(display, {QStringLiteral("click"), QStringLiteral("1")});
+            return WaitUntil(done, 1000);
+        },
+        15000);
 }
 
 // A desktop session's helper program on the test's display, ended with the test.
@@ -285,23 +320,12 @@ TEST(OneRunPerUserDesktop, ASecondStartBringsTheWindowBackFromTheTray)
     ASSERT_TRUE(WaitUntil([&] { return SelectionOwned(x.Display(), "_NET_SYSTEM_TRAY_S0"); }, 10000));
 
     ProgramProcess first(QStringLiteral("xcb"));
-    first.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
-    first.Start();
-    ASSERT_TRUE(first.WaitUntilRunning());
+    const QString window = StartShown(first, x.Display());
+    ASSERT_FALSE(window.isEmpty());
     const qint64 pid = first.process().processId();
-    QString window;
-    ASSERT_TRUE(WaitUntil([&] { return !(window = ShownMainWindow(x.Display(), pid)).isEmpty(); }, 20000));
 
-    // The minimise button, as the user clicks it: the pointer rests on it, then the click.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Tool(x.Display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("713"),
-                               QStringLiteral("78")});
-            QThread::msleep(300);  // past a hover tick of the window
-            Tool(x.Display(), {QStringLiteral("click"), QStringLiteral("1")});
-            return WaitUntil([&] { return ShownMainWindow(x.Display(), pid).isEmpty(); }, 1000);
-        },
-        15000));
+    // The minimise button.
+    ASSERT_TRUE(ClickUntil(x.Display(), window, 713, 78, [&] { return ShownMainWindow(x.Display(), pid).isEmpty(); }));
 
     const SecondStart second = StartAgain(first);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
@@ -318,36 +342,19 @@ TEST(OneRunPerUserDesktop, ASecondStartBringsAnOpenWindowBackInFront)
     ASSERT_TRUE(x.Running());
     DesktopPart windowManager(x.Display(), QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     ProgramProcess first(QStringLiteral("xcb"));
-    first.SetEnvironment(QStringLiteral("DISPLAY"), x.Display());
-    first.Start();
-    ASSERT_TRUE(first.WaitUntilRunning());
+    const QString window = StartShown(first, x.Display());
+    ASSERT_FALSE(window.isEmpty());
     const qint64 pid = first.process().processId();
-    QString window;
-    ASSERT_TRUE(WaitUntil([&] { return !(window = ShownMainWindow(x.Display(), pid)).isEmpty(); }, 20000));
-    const auto shown = [&] {
-        return Tool(x.Display(), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                  QString::number(pid)})
-            .split(u'\n', Qt::SkipEmptyParts);
-    };
+    const auto shown = [&] { return ShownWindows(x.Display(), pid); };
 
     // The "Звук" label on the bar at the foot of the window opens the sound window.
     QString sound;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Tool(x.Display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("405"),
-                               QStringLiteral("543")});
-            QThread::msleep(300);  // past a hover tick of the window
-            Tool(x.Display(), {QStringLiteral("click"), QStringLiteral("1")});
-            return WaitUntil(
-                [&] {
-                    for (const QString& w : shown())
-                        if (w != window)
-                            sound = w;
-                    return !sound.isEmpty();
-                },
-                1000);
-        },
-        15000));
+    ASSERT_TRUE(ClickUntil(x.Display(), window, 405, 543, [&] {
+        for (const QString& w : shown())
+            if (w != window)
+                sound = w;
+        return !sound.isEmpty();
+    }));
 
     Tool(x.Display(), {QStringLiteral("windowminimize"), sound});
     Tool(x.Display(), {QStringLiteral("windowminimize"), window});

@@ -4,16 +4,16 @@
 // thread goes on turning. Real sockets on loopback; 127.0.x.y stand for machines.
 #include "netserver/server_fixture.h"
 #include "support/churner.h"
+#include "support/loop_watch.h"
 #include "support/named_rows.h"
+#include "support/raw_connection.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,25 +22,6 @@
 #endif
 
 namespace {
-
-// The longest time the event loop went without running a 10 ms timer, past its interval.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { worst_ = std::max(worst_, since_.restart() - kInterval); });
-        since_.start();
-        timer_.start(kInterval);
-    }
-    qint64 WorstDelayMillis() const { return worst_; }
-
-private:
-    static constexpr int kInterval = 10;
-    QTimer timer_;
-    QElapsedTimer since_;
-    qint64 worst_ = 0;
-};
 
 struct ChurnCase {
     const char* name;
@@ -55,10 +36,7 @@ protected:
     std::unique_ptr<LineClient> LoggedIn(const QString& address, int n)
     {
         auto client = std::make_unique<LineClient>(address);
-        if (!client->Connect(port))
-            return nullptr;
-        client->Send("login|Client_" + QByteArray::number(n) + "|Zt_" + QByteArray::number(n));
-        if (!client->WaitForLine(QStringLiteral("LoggedAs|Client_%1").arg(n), 2000))
+        if (!client->Connect(port) || !client->LogIn(n, 2000))
             return nullptr;
         return client;
     }
@@ -178,17 +156,6 @@ TEST_F(ServerFixture, OutOfDescriptorsTheServerMakesRoomAndGoesOn)
     for (int i = 0; i < kFlood; ++i)
         flood.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
     const int good = ::socket(AF_INET, SOCK_STREAM, 0);
-    auto connectFrom = [&](int fd, const char* from) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    };
     rlimit before{};
     ::getrlimit(RLIMIT_NOFILE, &before);
     int open = 0;
@@ -200,9 +167,9 @@ TEST_F(ServerFixture, OutOfDescriptorsTheServerMakesRoomAndGoesOn)
     auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &before); });
 
     for (int i = 0; i < kFlood; ++i)
-        connectFrom(flood[size_t(i)], "127.0.3.1");
+        ConnectFrom(flood[size_t(i)], QStringLiteral("127.0.3.1"), port);
     WaitUntil([] { return false; }, 300);
-    connectFrom(good, "127.0.3.2");
+    ConnectFrom(good, QStringLiteral("127.0.3.2"), port);
     const QByteArray login = Wire("login|Client_1|Zt_1");
     ASSERT_EQ(::send(good, login.constData(), size_t(login.size()), MSG_NOSIGNAL), login.size());
     timeval timeout{0, 20 * 1000};

@@ -7,6 +7,7 @@
 #include "netserver/server_fixture.h"
 #include "platform/guess_limit.h"
 #include "platform/monotonic_clock.h"
+#include "support/loop_watch.h"
 #include "support/named_rows.h"
 #include "support/raw_connection.h"
 
@@ -14,35 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
-
-// How long the event loop went without running a 10 ms timer, past its interval: the
-// worst and the second worst delay. A single hiccup can be the machine's (other tests
-// run beside this one); a loop held by a peer is held again and again.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 delay = since_.restart() - kInterval;
-            second_ = std::max(second_, std::min(worst_, delay));
-            worst_ = std::max(worst_, delay);
-        });
-        since_.start();
-        timer_.start(kInterval);
-    }
-    qint64 WorstDelayMillis() const { return worst_; }
-    qint64 SecondWorstDelayMillis() const { return second_; }
-
-private:
-    static constexpr int kInterval = 10;
-    QTimer timer_;
-    QElapsedTimer since_;
-    qint64 worst_ = 0;
-    qint64 second_ = 0;
-};
 
 // A clock that runs `factor` times faster than the real one.
 class FastClock {

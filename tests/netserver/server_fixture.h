@@ -32,16 +32,11 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return Connected() > before; }));
         return client;
     }
-    // A client logged in as Client_<n> (password Zt_<n>), its login replies taken up to
-    // the user-variables line that follows them. How many lines come first depends on
-    // who else is logged in, and they may arrive in several pieces.
+    // A client logged in as Client_<n> (password Zt_<n>), its login replies taken.
     LineClient& LogIn(const QString& address, int n)
     {
         LineClient& client = Connect(address);
-        client.Send("login|Client_" + QByteArray::number(n) + "|Zt_" + QByteArray::number(n));
-        const bool loggedIn = client.WaitForLine(QStringLiteral("LoggedAs|Client_%1").arg(n), 10000) &&
-                              client.WaitForLine(QStringLiteral("<UV>"));
-        EXPECT_TRUE(loggedIn) << client.Receive(0).join('\n').toStdString();
+        EXPECT_TRUE(client.LogIn(n, 10000)) << client.Receive(0).join('\n').toStdString();
         return client;
     }
     // Connections open on the server, whether they have sent a line or not.

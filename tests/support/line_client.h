@@ -70,6 +70,15 @@ public:
             lines_.erase(lines_.begin(), lines_.begin() + lines_.indexOf(line) + 1);
         return came;
     }
+    // Logs in as Client_<n> (password Zt_<n>) and takes the replies up to the
+    // user-variables line after "LoggedAs": how many lines come before it depends on
+    // who else is logged in, and they may arrive in several pieces.
+    bool LogIn(int n, int timeoutMs = 5000)
+    {
+        Send("login|Client_" + QByteArray::number(n) + "|Zt_" + QByteArray::number(n));
+        return WaitForLine(QStringLiteral("LoggedAs|Client_%1").arg(n), timeoutMs) &&
+               WaitForLine(QStringLiteral("<UV>"));
+    }
     bool WaitClosed(int timeoutMs = 5000)
     {
         return WaitUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);

@@ -9,6 +9,21 @@
 #include <QHostAddress>
 #include <QString>
 
+// Binds the socket to the local address `from` and connects it to 127.0.0.1:port; a
+// non-blocking socket goes on connecting in the background.
+inline void ConnectFrom(int fd, const QString& from, quint16 port)
+{
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(QHostAddress(from).toIPv4Address());
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
 class RawConnection {
 public:
     // receiveBuffer > 0 makes the kernel's buffer small, so replies pile up on the server.
@@ -17,15 +32,7 @@ public:
     {
         if (receiveBuffer > 0)
             ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(QHostAddress(from).toIPv4Address());
-        ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ConnectFrom(fd_, from, port);
     }
     ~RawConnection() { ::close(fd_); }
     RawConnection(const RawConnection&) = delete;

@@ -104,8 +104,7 @@ TEST_P(ClientBoxEscape, ClosesOnlyTheBoxAndTheNextErrorShowsItsOwn)
             client = std::make_unique<LineClient>();
             if (!client->Connect(quint16(port)))
                 return;
-            client->Send("login|Client_1|Zt_1");
-            if (!client->Receive(10).contains(QStringLiteral("LoggedAs|Client_1")))
+            if (!client->LogIn(1))
                 return;
             client->Send("ExecCommand|abc");
             break;
